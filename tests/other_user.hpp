@@ -4,6 +4,7 @@
 // folder (mktemp -d, mode 0700) keeps every other user out of its build.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <grp.h>
 #include <string>
@@ -14,16 +15,36 @@
 
 namespace korvid::test {
 
-// Whether `user` may start the program at `path` (checked as that user, in a child).
-inline bool user_may_start(uid_t user, const std::filesystem::path& path) {
+// The exit status of a child that could not become the user it was to run as.
+inline constexpr int kNotBecome = 255;
+
+// Runs `body` as `user` (its group the user's own, no other) in a child of this process, which
+// holds the test's state as it stands: the child's exit status is what body returns (0 to
+// 254), kNotBecome where the child could not become the user, -1 where there was no child.
+template <class Body> int in_child_as(uid_t user, Body&& body) {
+    std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) ::_exit(2);
-        ::_exit(::access(path.c_str(), X_OK) == 0 ? 0 : 1);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            ::_exit(kNotBecome);
+        const int code = body();
+        std::fflush(nullptr);
+        ::_exit(code & 0xff);
     }
     int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The words that run the command after them as `user`, as in_child_as does.
+inline std::string as_user_words(uid_t user) {
+    const std::string id = std::to_string(user);
+    return "setpriv --reuid=" + id + " --regid=" + id + " --clear-groups";
+}
+
+// Whether `user` may start the program at `path` (checked as that user, in a child).
+inline bool user_may_start(uid_t user, const std::filesystem::path& path) {
+    return in_child_as(user, [&] { return ::access(path.c_str(), X_OK) == 0 ? 0 : 1; }) == 0;
 }
 
 // The folder from which `user` starts `programs` of the folder `bin` (and the FILES beside

@@ -566,6 +566,16 @@ void COMFIL(int32_t unit, int32_t echo_unit, bool scan) {
 
 bool command_file_running() { return !g_runs.empty(); }
 
+void end_runs_at_unfinished_line() {
+    if (g_runs.empty()) return;
+    account_line();
+    g_runs.clear();
+    g_depth = 0;
+    g_typed_journalled = false;
+    BatchRunning = kFalse;
+    StepMode = 0;
+}
+
 LineAccount line_account() { return g_account; }
 
 void journal_value(std::string_view name, int32_t word, int32_t kind) {

@@ -62,6 +62,9 @@ struct LineAccount {
 LineAccount line_account();
 // Where the line that runs now comes from ("line 12 of RUN.CMD"); empty when no file runs.
 std::string command_file_place();
+// The line that runs did not come back (memory it could not have, said by the caller as a fault
+// of the line before this): it counts as run and refused, and every run in progress ends with it.
+void end_runs_at_unfinished_line();
 
 // A VALUE line of the command file that runs has set model word `word` (kind 1 real, 2
 // integer) named by name: while the run is journalled into the session file, the assignment of

@@ -3,6 +3,7 @@
 #include "cmdline/command_items.hpp"
 #include "cmdline/item_state.hpp"
 
+#include "core/builtin_functions.hpp"
 #include "core/dictionary.hpp"
 #include "core/postfix_eval.hpp"
 #include "core/procedure_cache.hpp"
@@ -57,6 +58,53 @@ std::string undefined_name(std::string_view text, size_t at) {
 
 std::string describe_failure(std::string_view text, int32_t status_word);
 
+// What the translator refuses in a text that is otherwise whole, told by name: a built-in
+// called with another count of arguments than it takes ("ALEN takes 11 arguments, not 10"), or
+// a power whose exponent begins with a minus (2**-1, which reads as (2**)-1). Empty when the
+// text holds neither.
+std::string refused_form(std::string_view text) {
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text.substr(at, 2) == "**") {
+            size_t next = at + 2;
+            while (next < text.size() && text[next] == ' ') ++next;
+            if (next < text.size() && text[next] == '-')
+                return "a power's exponent that begins with a minus is written in parentheses, "
+                       "as A**(-B)";
+        }
+        if (!(std::isalpha(static_cast<unsigned char>(text[at])) || text[at] == '$') ||
+            (at > 0 && name_character(text[at - 1])))
+            continue;
+        size_t end = at;
+        while (end < text.size() && name_character(text[end])) ++end;
+        size_t open = end;
+        while (open < text.size() && text[open] == ' ') ++open;
+        const int32_t k = open < text.size() && text[open] == '(' && end - at <= 8
+                              ? find_name(text.substr(at, end - at))
+                              : 0;
+        if (k == 0 || NameTable.def_kind(k) != 5) continue;
+        // The arguments: the commas at the call's own depth, up to its ")".
+        int32_t depth = 0, count = 1;
+        size_t close = open;
+        for (; close < text.size(); ++close) {
+            const char c = text[close];
+            if (c == '(') ++depth;
+            if (c == ')' && --depth == 0) break;
+            if (c == ',' && depth == 1) ++count;
+        }
+        if (close >= text.size()) continue;
+        const FunctionArguments a = function_arguments(NameTable.def_value(k));
+        if (count >= a.least && count <= a.most) continue;
+        const std::string name(text.substr(at, end - at));
+        const std::string takes =
+            a.least == a.most ? std::to_string(a.least)
+            : a.most < 100    ? std::to_string(a.least) + " to " + std::to_string(a.most)
+                              : std::to_string(a.least) + " or more";
+        return name + " takes " + takes + (a.most == 1 ? " argument" : " arguments") + ", not " +
+               std::to_string(count);
+    }
+    return {};
+}
+
 // The name that text begins with, read with the blanks between its characters skipped (at most
 // the 8 characters a name holds); empty when it begins with no name.
 std::string name_read_without_blanks(std::string_view text) {
@@ -110,6 +158,7 @@ std::string untranslated_reason(std::string_view text) {
     }
     if (std::string name = undefined_name(t, failed_at(t, EvalStatus[1])); !name.empty())
         return name;
+    if (std::string form = refused_form(t); !form.empty()) return form;
     return describe_failure(t, EvalStatus[1]);
 }
 

@@ -5,6 +5,7 @@
 #include "cmdline/kept_items.hpp"
 
 #include "core/builtin_functions.hpp"
+#include "core/catalogue.hpp"
 #include "core/command_faults.hpp"
 #include "core/dictionary.hpp"
 #include "core/messages.hpp"
@@ -20,8 +21,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace korvid::cmdline {
@@ -46,10 +47,11 @@ uint64_t g_line_facts = 0;
 struct CodeNameRun {
     int32_t first, count;
 };
-constexpr CodeNameRun kDofKindNames{11, 30};     // TEMP, UX, ...
-constexpr CodeNameRun kElementKindNames{71, 19}; // PIPE2D, ...
-constexpr CodeNameRun kEParameterNames{91, 28};  // ENA, ...
-constexpr CodeNameRun kFlowFormNames{121, 13};   // UVP, ..., and the exchangers CHEV, STUB, HAIR
+// TEMP, UX, ...; PIPE2D, ...; ENA, ...; UVP, ..., and the exchangers CHEV, STUB, HAIR.
+constexpr CodeNameRun kDofKindNames{kDofCodeWords, kDofSlots};
+constexpr CodeNameRun kElementKindNames{kKindCodeWords, kElementKinds};
+constexpr CodeNameRun kEParameterNames{kEparCodeWords, kEparNames};
+constexpr CodeNameRun kFlowFormNames{kMethodCodeWords, TYPNAM.count};
 constexpr CodeNameRun kCodeNameRuns[] = {kDofKindNames, kElementKindNames, kEParameterNames,
                                          kFlowFormNames};
 
@@ -163,10 +165,7 @@ class LoggedAssignments {
     // The assignments are no longer logged here (call once, before take_back).
     void end() { g_assignment_log = outer_; }
     void take_back() { log_.take_back(); }
-    template <class Test>
-    bool wrote_any(Test is_one) const {
-        return log_.wrote_any(is_one);
-    }
+    template <class Test> bool wrote_any(Test is_one) const { return log_.wrote_any(is_one); }
 
   private:
     AssignmentLog log_;
@@ -190,59 +189,54 @@ struct Evaluation {
     LineFacts* facts = nullptr;
 };
 
-void evaluate(const Evaluation& e) {
-    const int32_t i = e.i, n = e.n;
+// Ends the text at its first ';' (blanked to the end) and gives the characters that are read,
+// up to the last non-blank within m. A line whose facts are known is not searched again; a line
+// read for the first time leaves its facts.
+int32_t end_of_text(const Evaluation& e, int32_t m) {
     char* const text = e.text;
-    const Reading reading = e.reading;
-    int32_t& status = e.status;
-    const bool quiet = e.quiet;
-    const KeptItem* const kept = e.kept;
-    KeptItem* const made = e.made;
+    const int32_t n = e.n;
     LineFacts* const facts = e.facts;
-    if (i < 1 || i > kMaxItems) {
-        fio::write_line(kConsoleUnit,
-                        fio::fmt("(' ERROR: command item',I6,' is not in 1..46')", i));
-        status = -1;
-        return;
-    }
-    set_code_name_words();
-    g_code_words_hold = false;
-    DictionaryTranslation line;
-    // A line is translated whole (it holds at most 200 characters); an item has 80.
-    const int32_t m = std::clamp(n, 0, reading == Reading::Line ? kLineLength : kItemLength);
-    // The characters that are read, up to the last non-blank.
-    int32_t spelled = 0;
     if (facts && facts->serial != 0) {
         if (facts->semi >= 0) std::memset(text + facts->semi, ' ', size_t(n - facts->semi));
-        spelled = facts->spelled;
-    } else {
-        // Only the characters up to the last non-blank can hold the ';' that ends the text.
-        size_t filled = filled_length(text, size_t(std::max(n, 0)));
-        char* semi = static_cast<char*>(std::memchr(text, ';', filled));
-        if (semi) {
-            std::memset(semi, ' ', size_t(text + n - semi));
-            filled = filled_length(text, size_t(semi - text));
-        }
-        spelled = static_cast<int32_t>(filled <= size_t(m) ? filled
-                                                           : filled_length(text, size_t(m)));
-        if (facts)
-            *facts = {++g_line_facts, semi ? static_cast<int32_t>(semi - text) : -1, spelled, {},
-                      {}};
+        return facts->spelled;
     }
-    // The translator changes the case of what it reads; a text item (a file or problem name, a
-    // remark, a label) stays as the user typed it. The text as typed is also what an error of
-    // the translation tells of. The same line's text is there still when no other came since.
-    const uint64_t same = facts ? facts->serial : 0;
+    // Only the characters up to the last non-blank can hold the ';' that ends the text.
+    size_t filled = filled_length(text, size_t(std::max(n, 0)));
+    char* semi = static_cast<char*>(std::memchr(text, ';', filled));
+    if (semi) {
+        std::memset(semi, ' ', size_t(text + n - semi));
+        filled = filled_length(text, size_t(semi - text));
+    }
+    const int32_t spelled =
+        static_cast<int32_t>(filled <= size_t(m) ? filled : filled_length(text, size_t(m)));
+    if (facts)
+        *facts = {++g_line_facts, semi ? static_cast<int32_t>(semi - text) : -1, spelled, {}, {}};
+    return spelled;
+}
+
+// The translator changes the case of what it reads; a text item (a file or problem name, a
+// remark, a label) stays as the user typed it. The text as typed is also what an error of the
+// translation tells of. The same line's text is there still when no other came since.
+void keep_text_as_typed(const Evaluation& e, int32_t m) {
+    const uint64_t same = e.facts ? e.facts->serial : 0;
     if (same == 0 || g_last.facts != same || g_last.length != size_t(m))
-        copy_text(g_last.text, text, m);
+        copy_text(g_last.text, e.text, m);
     g_last.facts = same;
     g_last.length = size_t(m);
-    if (kept) {
-        CurrentCode.length = kept->length;
-        std::copy_n(kept->code, kept->length, CurrentCode.code);
-        status = kept->status;
-        EvalStatus[1] = kept->translated;
-    } else if (reading == Reading::Condition) {
+}
+
+// The text's code into CurrentCode, translated or taken from the kept translation, with the
+// translator's end value in e.status. For a whole line, what its translation declared.
+DictionaryTranslation translate(const Evaluation& e, int32_t m, int32_t spelled) {
+    char* const text = e.text;
+    int32_t& status = e.status;
+    DictionaryTranslation line;
+    if (e.kept) {
+        CurrentCode.length = e.kept->length;
+        std::copy_n(e.kept->code, e.kept->length, CurrentCode.code);
+        status = e.kept->status;
+        EvalStatus[1] = e.kept->translated;
+    } else if (e.reading == Reading::Condition) {
         // In parentheses the text is an expression, where '=' compares: a condition such as
         // A=1 must not assign.
         char wrapped[kItemLength + 2];
@@ -253,10 +247,10 @@ void evaluate(const Evaluation& e) {
         wrapped[t.size() + 1] = ')';
         TRAN(wrapped, static_cast<int32_t>(t.size()) + 2, 0, CurrentCode.code, kCodeCapacity,
              CurrentCode.length, status);
-    } else if (reading == Reading::Line) {
+    } else if (e.reading == Reading::Line) {
         line =
             translate_over_dictionary(text, m, CurrentCode.code, kCodeCapacity, CurrentCode.length,
-                                      status, facts ? &facts->translation : nullptr);
+                                      status, e.facts ? &e.facts->translation : nullptr);
         // g_last.text holds this text as typed: only a translation that changed it puts it back.
         if (!line.text_as_given) copy_text(text, g_last.text, m);
         if (EvalStatus[1] == 0 && status >= 0)
@@ -269,45 +263,48 @@ void evaluate(const Evaluation& e) {
         copy_text(text, g_last.text, m);
     }
     g_last.status = EvalStatus[1];
-    if (made) {
-        made->status = status;
-        made->translated = EvalStatus[1];
-        made->length = CurrentCode.length >= 0 && CurrentCode.length <= KeptItem::kCode
-                           ? CurrentCode.length
-                           : -1;
-        if (made->length > 0) std::copy_n(CurrentCode.code, made->length, made->code);
+    return line;
+}
+
+// The translation just made, for the caller to keep (its length -1 when its code is too long).
+void hand_over_translation(KeptItem& made, int32_t status) {
+    made.status = status;
+    made.translated = EvalStatus[1];
+    made.length =
+        CurrentCode.length >= 0 && CurrentCode.length <= KeptItem::kCode ? CurrentCode.length : -1;
+    if (made.length > 0) std::copy_n(CurrentCode.code, made.length, made.code);
+}
+
+// Runs CurrentCode into v, which an evaluation that fails leaves as it was: code that is one
+// expression as TINQ runs it, with the steps looked for where the same text found them last.
+void run_code(const Evaluation& e, float& v) {
+    DecodedHint* const hint = e.facts ? &e.facts->decoded : e.kept ? &e.kept->decoded : nullptr;
+    const int32_t length = CurrentCode.length;
+    if (hint && length >= 2 && CurrentCode.code[0] == kPcEval &&
+        CurrentCode.code[1] == length - 2) {
+        float value = 0.0f;
+        TINE(CurrentCode.code + 2, length - 2, TFUW, value, *hint);
+        if (EvalStatus[1] == 0) v = value;
+    } else {
+        TINQ(CurrentCode.code, length, TFUW, v, kListingUnit);
     }
-    float v = ItemReal(i); // an evaluation that fails leaves it as it was
-    // The translator may stop early without an error; a program starts only from a line that
-    // it read to its last character.
-    const auto read_whole = [&] { return status >= spelled; };
-    g_evaluation_failed = false;
-    // An error of the engine is said with what it was evaluating.
-    const EvaluationScope scope(reading == Reading::Line ? 0 : i, Keyword.view(),
-                                std::string_view(text, size_t(m)), quiet);
-    const auto run = [&] {
-        // Code that is one expression, as TINQ runs it, with the steps looked for where the
-        // same text found them last.
-        DecodedHint* const hint = facts ? &facts->decoded : kept ? &kept->decoded : nullptr;
-        const int32_t length = CurrentCode.length;
-        if (hint && length >= 2 && CurrentCode.code[0] == kPcEval &&
-            CurrentCode.code[1] == length - 2) {
-            float value = 0.0f;
-            TINE(CurrentCode.code + 2, length - 2, TFUW, value, *hint);
-            if (EvalStatus[1] == 0) v = value;
-        } else {
-            TINQ(CurrentCode.code, length, TFUW, v, kListingUnit);
-        }
-        g_evaluation_failed = EvalStatus[1] != 0;
-    };
-    if (starts_program(CurrentCode) && !(reading == Reading::Line && read_whole())) {
-        message(kMsgError, reading == Reading::Line
+    g_evaluation_failed = EvalStatus[1] != 0;
+}
+
+// Runs the translation where it may run. The translator may stop early without an error; a
+// program starts only from a line that it read to its last character.
+void run_translation(const Evaluation& e, const DictionaryTranslation& line, int32_t spelled,
+                     float& v) {
+    int32_t& status = e.status;
+    const bool read_whole = status >= spelled;
+    if (starts_program(CurrentCode) && !(e.reading == Reading::Line && read_whole)) {
+        message(kMsgError, e.reading == Reading::Line
                                ? " RUN refused: the line does not read as a program start"
                                : " RUN refused: a command item is a value, not a program start");
         status = status < 0 ? status : -std::max(status, 1);
-    } else if (reading != Reading::Line) {
-        run();
-    } else if (status >= 0 && !read_whole()) {
+    } else if (e.reading != Reading::Line) {
+        run_code(e, v);
+    } else if (status >= 0 && !read_whole) {
         // The translator stopped before the line's end without an error: the rest would be
         // dropped without a word ("TIME 1,2" reads TIME alone). Nothing of the line runs.
         status = -std::max(status, 1);
@@ -316,12 +313,39 @@ void evaluate(const Evaluation& e) {
         // may take effect: neither the names it declared before the fault nor the statements
         // it ran up to there.
         commit_translation(line.count, line.used, 0);
-        run();
+        run_code(e, v);
+    }
+}
+
+void evaluate(const Evaluation& e) {
+    const int32_t i = e.i;
+    int32_t& status = e.status;
+    if (i < 1 || i > kMaxItems) {
+        fio::write_line(kConsoleUnit,
+                        fio::fmt("(' ERROR: command item',I6,' is not in 1..46')", i));
+        status = -1;
+        return;
+    }
+    set_code_name_words();
+    g_code_words_hold = false;
+    // A line is translated whole (it holds at most 200 characters); an item has 80.
+    const int32_t m = std::clamp(e.n, 0, e.reading == Reading::Line ? kLineLength : kItemLength);
+    const int32_t spelled = end_of_text(e, m);
+    keep_text_as_typed(e, m);
+    const DictionaryTranslation line = translate(e, m, spelled);
+    if (e.made) hand_over_translation(*e.made, status);
+    float v = ItemReal(i);
+    g_evaluation_failed = false;
+    {
+        // An error of the engine is said with what it was evaluating.
+        const EvaluationScope scope(e.reading == Reading::Line ? 0 : i, Keyword.view(),
+                                    std::string_view(e.text, size_t(m)), e.quiet);
+        run_translation(e, line, spelled, v);
     }
     // An item or a line whose evaluation failed has no value: a prompt asks for it again and
     // a line that needs it is refused.
     if (g_evaluation_failed) status = status < 0 ? status : -std::max(status, 1);
-    ItemText.set(std::string_view(text, size_t(std::min(m, kItemLength))), i);
+    ItemText.set(std::string_view(e.text, size_t(std::min(m, kItemLength))), i);
     g_blank_from = std::max(g_blank_from, i + 1);
     store_value(i, v);
 }
@@ -384,8 +408,7 @@ int32_t items::evaluate_items(const char* line, const uint16_t* from, const uint
         // up) sets nothing when the line is split: what its evaluation assigned is taken back.
         std::optional<LoggedAssignments> own_log;
         if (quiet) own_log.emplace();
-        const Reading reading =
-            ItemCount == 1 && condition ? Reading::Condition : Reading::Item;
+        const Reading reading = ItemCount == 1 && condition ? Reading::Condition : Reading::Item;
         if (const KeptItem* kept = kept_item(buf, reading)) {
             if (!evaluate_kept_read(ItemCount, buf, status, *kept))
                 evaluate({ItemCount, buf, kItemLength, reading, status, quiet, kept});
@@ -424,7 +447,7 @@ namespace {
 // is and holds no idle statement: it is run straight, leaving what evaluate leaves then. False,
 // with nothing done, otherwise.
 [[gnu::always_inline]] inline bool evaluate_kept_line(char* line, int32_t n, int32_t& status,
-                                                     LineFacts& facts) {
+                                                      LineFacts& facts) {
     if (facts.serial == 0 || n != kLineLength) return false;
     // What evaluate does before it translates, done again whether or not the translation kept
     // is taken (the same writes of the same values).
@@ -449,8 +472,8 @@ namespace {
         commit_translation(t.count, t.used, 0);
         float value = 0.0f;
         // The kept translation names its code: it stays as it is while it is kept.
-        TINE(CurrentCode.code + 2, length - 2, TFUW, value, facts.decoded,
-             facts.translation.kept, facts.translation.forgotten);
+        TINE(CurrentCode.code + 2, length - 2, TFUW, value, facts.decoded, facts.translation.kept,
+             facts.translation.forgotten);
         if (EvalStatus[1] == 0) v = value;
         g_evaluation_failed = EvalStatus[1] != 0;
     }
@@ -497,7 +520,8 @@ bool value_alone(std::string_view text) {
             digit = true;
             continue;
         }
-        if (c == '.' || ((c == '+' || c == '-') && (i == 0 || text[i - 1] == 'E' || text[i - 1] == 'e')))
+        if (c == '.' ||
+            ((c == '+' || c == '-') && (i == 0 || text[i - 1] == 'E' || text[i - 1] == 'e')))
             continue;
         if ((c == 'E' || c == 'e') && digit && i + 1 < text.size()) continue;
         return false;

@@ -313,11 +313,24 @@ bool exchange_once(const Exchange& x) {
     // run, which did not end, counts failed. One that a signal ended at once wrote nothing back
     // but the histories of the steps it made.
     const bool stopped_after_step = end.exited && stop_of_exit_code(end.code) != 0;
+    // A solver whose iterations did not settle wrote its last iteration back, marked no answer:
+    // its exit code and the status word it left say so together (another program's code alone
+    // is a failure like any other).
+    bool unanswered = false;
+    if (end.exited && end.code == kExitNotAnAnswer) {
+        (void)fio::close_unit(kModelUnit);
+        if (fio::open_binary(kModelUnit, kModelFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
+            int32_t word = 0;
+            unanswered = read_status_word(fio::binary_stream(kModelUnit), word) &&
+                         word == kStatusNotAnAnswer;
+        }
+        (void)fio::close_unit(kModelUnit);
+    }
     g_program_stop = stopped_after_step ? stop_of_exit_code(end.code)
                      : !end.exited && is_stop_signal(end.signal) ? end.signal
                                                                  : 0;
     if (x.stopped_by) *x.stopped_by = g_program_stop;
-    if (!end.ok() && !stopped_after_step) {
+    if (!end.ok() && !stopped_after_step && !unanswered) {
         failed_run(" ERROR: " + shown(x.program) + " " +
                    (g_program_stop != 0
                         ? "was ended at once by " + process::signal_name(g_program_stop) +
@@ -569,6 +582,9 @@ void KALVEN() {
     } else if (status == kReadError) {
         ++g_failed_runs;
         report(kMsgInfo, "Error in reading data from $KALVEN.BIN.");
+    } else if (status == kStatusNotAnAnswer) {
+        failed_run(" ERROR: the run ended without an answer (see KALVEN.OUT)." +
+                   std::string(kNotAnAnswerNote));
     } else if (status != 0) {
         report(kMsgInfo, "Error (see KALVEN.OUT) or interrupted by a key.");
     } else {

@@ -3,6 +3,7 @@
 
 #include "core/builtin_functions.hpp"
 #include "core/catalogue.hpp"
+#include "core/dof_kinds.hpp"
 #include "core/element_groups.hpp"
 #include "core/element_kinds.hpp"
 #include "core/group_columns.hpp"
@@ -20,19 +21,27 @@ using namespace korvid::core;
 
 namespace {
 
-// Active DOF kinds of each analysis kind in slot order (TEMP 1, UX 2, ... HT 24).
-constexpr int32_t kPipe[] = {1, 12, 8, 21, 22, 23, 2, 3, 4, 5, 6, 7, 9, 10, 11};
-constexpr int32_t kUvp[] = {1, 12, 8, 21, 22, 23, 9, 10, 11, 2, 3, 7, 14, 15, 16, 17, 13, 24};
-constexpr int32_t kPsi[] = {1, 13, 8, 21, 22, 23, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 24};
-constexpr int32_t kFluent[] = {21};
+// Active DOF kinds of each analysis kind in slot order.
+constexpr int32_t kPipe[] = {kTEMP, kPRES, kVOLT, kCN, kCD, kCA, kUX, kUY,
+                             kUZ,   kRX,   kRY,   kRZ, kVX, kVY, kVZ};
+constexpr int32_t kUvp[] = {kTEMP, kPRES, kVOLT, kCN, kCD,  kCA,  kVX,  kVY,  kVZ,
+                            kUX,   kUY,   kRZ,   kPS, kPSX, kPSY, kPSZ, kOMG, kHT};
+constexpr int32_t kPsi[] = {kTEMP, kOMG, kVOLT, kCN,  kCD,   kCA,   kVX,   kVY, kVZ,
+                            kPS,   kPSX, kPSY,  kPSZ, kOMGX, kOMGY, kOMGZ, kHT};
+constexpr int32_t kFluent[] = {kCN};
 
 struct AnalysisKindRow {
     int32_t element_kind;
     const int32_t* jpu;
     int32_t nj;
 };
+template <size_t N>
+constexpr AnalysisKindRow analysis_kind(int32_t element_kind, const int32_t (&jpu)[N]) {
+    return {element_kind, jpu, int32_t(N)};
+}
 constexpr AnalysisKindRow kAnalysisKinds[4] = {
-    {kPIPE2D, kPipe, 15}, {kFLOW2D, kUvp, 18}, {kFLOW2D, kPsi, 17}, {kPIPE2D, kFluent, 1}};
+    analysis_kind(kPIPE2D, kPipe), analysis_kind(kFLOW2D, kUvp), analysis_kind(kFLOW2D, kPsi),
+    analysis_kind(kPIPE2D, kFluent)};
 
 constexpr int32_t kColour = 13;
 

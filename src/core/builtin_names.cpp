@@ -1,9 +1,19 @@
 // The built-in dictionary entries in entry order, and the word descriptions.
 #include "core/builtin_names.hpp"
 
+#include "core/builtin_functions.hpp"
+#include "core/dof_kinds.hpp"
+#include "core/element_kinds.hpp"
+#include "core/epar_codes.hpp"
+#include "core/model_area.hpp"
+#include "core/solution_methods.hpp"
+
 namespace korvid::core {
 
-const BuiltinName kBuiltinNames[kBuiltinCount] = {
+// The bound is left to the entries, so that a row too many or too few does not build.
+// The rows the macros make stand among the entries, where a formatter would indent them.
+// clang-format off
+const BuiltinName kBuiltinNames[] = {
     {"TIME", 1, 1, "current time (transient analysis)"},
     {"XX", 1, 2, "current coordinate (set before funct.evaluation)"},
     {"YY", 1, 3, ""},
@@ -14,30 +24,12 @@ const BuiltinName kBuiltinNames[kBuiltinCount] = {
     {"RE", 1, 4, ""},
     {"DE", 1, 5, "second invariant of rate od deformation"},
     {"HE", 1, 6, ""},
-    {"TEMP", 1, 11, "DOF identification as temperature (value 1)"},
-    {"UX", 1, 12, "DOF identification as UX displacement (value 2)"},
-    {"UY", 1, 13, "DOF identification as UY displacement (value 3)"},
-    {"UZ", 1, 14, "DOF identification as UZ displacement (value 4)"},
-    {"RX", 1, 15, "DOF identification as RX rotation (value 5)"},
-    {"RY", 1, 16, "DOF identification as RY rotation (value 6)"},
-    {"RZ", 1, 17, "DOF identification as RZ rotation (value 7)"},
-    {"VOLT", 1, 18, "DOF identification as voltage (value 8)"},
-    {"VX", 1, 19, "DOF identification as VX velocity (value 9)"},
-    {"VY", 1, 20, "DOF identification as VY velocity (value 10)"},
-    {"VZ", 1, 21, "DOF identification as VZ velocity (value 11)"},
-    {"PRES", 1, 22, "DOF identification as pressure (value 12)"},
-    {"OMG", 1, 23, "DOF identification as vorticity omega (value 13)"},
-    {"PS", 1, 24, "DOF identification as stream function (value 14)"},
-    {"PSX", 1, 25, "DOF stream function derivative PSX (value 15)"},
-    {"PSY", 1, 26, "DOF stream function derivative PSY (value 16)"},
-    {"PSZ", 1, 27, "DOF stream function derivative PSZ (value 17)"},
-    {"OMGX", 1, 28, "DOF vorticity derivative OMGX (value 18)"},
-    {"OMGY", 1, 29, "DOF vorticity derivative OMGY (value 19)"},
-    {"OMGZ", 1, 30, "DOF vorticity derivative OMGZ (value 20)"},
-    {"CN", 1, 31, "DOF identification as concentration CN (value 21)"},
-    {"CD", 1, 32, "DOF identification as concentration CD (value 22)"},
-    {"CA", 1, 33, "DOF identification as concentration CA (value 23)"},
-    {"HT", 1, 34, "DOF identification as enthalpy HT (value 24)"},
+    // The DOF kinds, the element kinds and the element parameters that have a name: each name's
+    // word holds its code.
+#define KORVID_DOF_KIND_ENTRY(name, code, description)                                             \
+    {#name, 1, kDofCodeWords - 1 + code, description},
+    KORVID_DOF_KIND_ROWS(KORVID_DOF_KIND_ENTRY)
+#undef KORVID_DOF_KIND_ENTRY
     {"A", 1, 41, "user variables A,B,...H-real, I,J,...N-integer"},
     {"B", 1, 42, "user variable B-real (can be used for anything)"},
     {"C", 1, 43, "user variable C-real (can be used for anything)"},
@@ -64,63 +56,20 @@ const BuiltinName kBuiltinNames[kBuiltinCount] = {
     {"X", 1, 64, "user variable X-real (can be used for anything)"},
     {"Y", 1, 65, "user variable Y-real (can be used for anything)"},
     {"Z", 1, 66, "user variable Z-real (can be used for anything)"},
-    {"PIPE2D", 1, 71, "Element identification by name (PIPE2D)"},
-    {"PIPE3D", 1, 72, "Element identification (not used)"},
-    {"TRUSS2D", 1, 73, "Element identification by name (TRUSS2D)"},
-    {"TRUSS3D", 1, 74, "Element identification (not used)"},
-    {"BEAM2D", 1, 75, "Element identification by name (BEAM2D)"},
-    {"BEAM3D", 1, 76, "Element identification (not used)"},
-    {"CSTR", 1, 77, "Element identification (CSTR - mixed tank)"},
-    {"PUMP", 1, 78, "Element identification (PUMP)"},
-    {"VALVE", 1, 79, "Element identification (VALVE)"},
-    {"SHELLAX", 1, 80, "Element identification by name (SHELLAX)"},
-    {"HEXC", 1, 81, "Element identification (HEXC heat exchanger)"},
-    {"PLANE2D", 1, 82, "Element identification (PLANE2D plate-membrane)"},
-    {"FLOW2D", 1, 83, "Element identification (FLOW2D -laminar flow)"},
-    {"FLOW3D", 1, 84, "Element identification (FLOW3D -laminar flow)"},
-    {"USER", 1, 85, "Element identification by name (USER defined)"},
-    {"MASS", 1, 86, "Element identification (not used)"},
-    {"SOLID", 1, 87, "Element identification (SOLID- 3D brick)"},
-    {"SPHERE", 1, 88, "Element identification (not used)"},
-    {"CYLINDER", 1, 89, "Element identification (not used)"},
-    {"ENA", 1, 91, "E-par.identification (Nalpha normal stress)"},
-    {"ENB", 1, 92, "E-par.identification (Nbeta circumf.stress)"},
-    {"EMA", 1, 93, "E-par.identification (Malpha meridian moment)"},
-    {"EMB", 1, 94, "E-par.identification (Mbeta circumf.moment)"},
-    {"EQZ", 1, 95, "E-par.identification (trans.force)"},
-    {"EQ", 1, 96, "E-par.identification (flowrate)"},
-    {"ERE", 1, 97, "E-par.identification (Reynolds number)"},
-    {"ETAU", 1, 98, "E-par.identification (wall shear stress)"},
-    {"EFOUL", 1, 99, "E-par.identification (fouling layer)"},
-    {"EDISS", 1, 100, "E-par.identification (dissip.power)"},
-    {"ELAV", 1, 101, "E-par.identification (Length-Area-Volume)"},
-    {"EII", 1, 102, "E-par.identification (second invariant)"},
-    {"ETX", 1, 103, "E-par.identification (dT/dx)"},
-    {"ETY", 1, 104, "E-par.identification (dT/dy)"},
-    {"ETZ", 1, 105, "E-par.identification (dT/dz)"},
-    {"ESXX", 1, 106, "E-par.identification (Sigma xx)"},
-    {"ESYY", 1, 107, "E-par.identification (Sigma yy)"},
-    {"ESXY", 1, 108, "E-par.identification (Sigma xy)"},
-    {"EMISE", 1, 109, "E-par.identification (Sigma Mises)"},
-    {"EPOWER", 1, 110, "E-par.identification (EPOWER)"},
-    {"ETMEAN", 1, 111, "E-par.identification (mean temperature)"},
-    {"EVX", 1, 114, "E-par.identification (Vx velocity)"},
-    {"EVY", 1, 115, "E-par.identification (Vy velocity)"},
-    {"EVZ", 1, 116, "E-par.identification (Vz velocity)"},
-    {"EALPHA", 1, 117, "E-par.identification (Ealpha)"},
-    {"UVP", 1, 121, "flow solution identif.(velocity-pressure)"},
-    {"UVPP", 1, 122, "flow solution identif.(pseudo-compressibility)"},
-    {"MIKE", 1, 123, "flow solution identif.(minimum kinetic energy)"},
-    {"PENS", 1, 124, "flow solution identif.(penalty method)"},
-    {"MIDE", 1, 125, "flow solution identif.(minimum dissip.energy)"},
-    {"PSIN", 1, 126, "flow solution identif.(stream function PSI)"},
-    {"PSBL", 1, 127, "flow solution identif.(stream function cubic)"},
-    {"CREE", 1, 128, "flow solution identif.(stream function creep)"},
-    {"PSOM", 1, 129, "flow solution identif.(PSI-OMEGA)"},
-    {"CARE", 1, 130, "flow solution identif.(PSI-OMEGA Campion Rens.)"},
-    {"CHEV", 1, 131, "heat exchanger identification (plate-chevron)"},
-    {"STUB", 1, 132, "heat exchanger identification (shell and tube)"},
-    {"HAIR", 1, 133, "heat exchanger identification (hair)"},
+#define KORVID_ELEMENT_KIND_ENTRY(name, number, description)                                       \
+    {#name, 1, kKindCodeWords - 1 + number, description},
+    KORVID_ELEMENT_KIND_ROWS(KORVID_ELEMENT_KIND_ENTRY)
+#undef KORVID_ELEMENT_KIND_ENTRY
+#define KORVID_EPAR_NAMED_ENTRY(name, code, caption, description)                                  \
+    {#name, 1, kEparCodeWords - 1 + code, description},
+#define KORVID_EPAR_UNNAMED_ENTRY(name, code, caption)
+    KORVID_EPAR_CODE_ROWS(KORVID_EPAR_NAMED_ENTRY, KORVID_EPAR_UNNAMED_ENTRY)
+#undef KORVID_EPAR_NAMED_ENTRY
+#undef KORVID_EPAR_UNNAMED_ENTRY
+#define KORVID_SOLUTION_METHOD_ENTRY(name, code, description)                                    \
+    {#name, 1, kMethodCodeWords - 1 + code, description},
+    KORVID_SOLUTION_METHOD_ROWS(KORVID_SOLUTION_METHOD_ENTRY)
+#undef KORVID_SOLUTION_METHOD_ENTRY
     {"NPART", 2, 135, ""},
     {"NPT", 2, 151, "number of points created by PT command (geometry)"},
     {"NCR", 2, 152, "number of curves created by using CR2PT,CR3PT"},
@@ -272,30 +221,12 @@ const BuiltinName kBuiltinNames[kBuiltinCount] = {
     {"SCOMP", 1, 4896377, "norm of TC differences"},
     {"NCOMP", 2, 4896378, "number of pairs of compared TC curves"},
     {"ICOMP", 4, 4896379, "indices of compared curves..."},
-    {"MIN", 5, 1, ""},
-    {"MAX", 5, 2, ""},
-    {"ATN", 5, 3, ""},
-    {"ERF", 5, 4, ""},
-    {"PLE", 5, 5, ""},
-    {"PLG", 5, 6, ""},
-    {"PTC", 5, 7, ""},
-    {"RND", 5, 8, ""},
-    {"XVT", 5, 9, ""},
-    {"YVT", 5, 10, ""},
-    {"CVT", 5, 11, ""},
-    {"DOF", 5, 12, ""},
-    {"EPA", 5, 13, ""},
-    {"DET", 5, 14, ""},
-    {"ALEN", 5, 15, ""},
-    {"RLEN", 5, 16, ""},
-    {"CLEN", 5, 18, ""},
-    {"IEP", 5, 17, ""},
-    {"JN", 5, 19, ""},
-    {"YN", 5, 20, ""},
-    {"PIN", 5, 21, ""},
-    {"GAMMA", 5, 22, ""},
+#define KORVID_BUILTIN_FUNCTION_ENTRY(name, number, least, most) {#name, kFunction, number, ""},
+    KORVID_BUILTIN_FUNCTION_ROWS(KORVID_BUILTIN_FUNCTION_ENTRY)
+#undef KORVID_BUILTIN_FUNCTION_ENTRY
     {"ENDC", 2, 4907742, ""},
 };
+// clang-format on
 
 namespace {
 

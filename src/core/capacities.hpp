@@ -23,6 +23,12 @@ inline constexpr int32_t kActiveDof = kMaxActiveDof;
 inline constexpr int32_t kDofKinds = kDofSlots;
 // Words of one value set (LPU(k)+n runs over them).
 inline constexpr int32_t kSetWords = kValueSetWords;
+// User functions are numbered kFunctionFirst..kFunctionLast, IFUN's index (the ones below 0
+// for the variable properties).
+inline constexpr int32_t kFunctionFirst = IFUN.lo;
+inline constexpr int32_t kFunctionLast = IFUN.lo + IFUN.size - 1;
+// Curves one contour holds.
+inline constexpr int32_t kContourCurves = ICRCT.rows;
 // Points of one streamline: the work arrays its path is traced into.
 inline constexpr int32_t kStreamPoints = WPX.size;
 

@@ -2,7 +2,9 @@
 // caption lists, written by SETCOM at every model reset and read by lists, dialogs and files.
 #pragma once
 
+#include "core/dof_kinds.hpp"
 #include "core/element_kinds.hpp"
+#include "core/epar_codes.hpp"
 #include "core/model_area.hpp"
 
 namespace korvid::core {
@@ -20,8 +22,8 @@ KORVID_VIEW(COLKNAM, TextArr<4907687, 8, 20>); // observation-column kinds 0..19
 KORVID_VIEW(TYPNAM, TextArr<4907727, 4, 13>);  // values 1..13 of the E-group parameter TYPE
 static_assert(TYPNAM.last == kCaptionLast && DOFNAM.first == kCaptionFirst);
 
+// Columns of EPAR each element kind has; each holds one element parameter (`kEparNames` codes).
 inline constexpr int32_t kEparColumns = 15;
-inline constexpr int32_t kEparNames = 28;
 
 // Writes the whole catalogue and every caption list with its constant data.
 void SETCOM();

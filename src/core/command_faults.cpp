@@ -134,6 +134,22 @@ void report_evaluation_fault(std::string_view text) {
     report_fault(std::string(text) + evaluation_place());
 }
 
+void report_evaluation_warning(std::string_view text) {
+    if (g_scope && g_scope->quiet_) return;
+    if (g_place == nullptr) {
+        // No command lines: said once a run.
+        if (!first_said(text)) return;
+        ++g_warnings;
+        message(kMsgNote, text);
+        return;
+    }
+    // A loop's line may replace thousands of values: one warning for the line.
+    const std::string line = std::string(text) + evaluation_place();
+    if (!first_said(line)) return;
+    ++g_warnings;
+    say(kMsgNote, line, {});
+}
+
 void report_run_failure(std::string_view text) {
     // A failure just counted is the run of the line itself: where it is read, it is said with
     // the line of the file, as a fault is. Other lines (what the model check found before a

@@ -49,6 +49,11 @@ void report_idle_statements(std::string_view line, int32_t idle);
 // expression it is, said with what was being evaluated (see EvaluationScope).
 void report_evaluation_fault(std::string_view text);
 
+// A value the expression engine replaced by its rule (a product beyond 1E30 taken as 1E20): a
+// warning said with what was being evaluated, once a command line and counted once with it. A
+// console program says it once a run: a user function evaluated at every node says it once.
+void report_evaluation_warning(std::string_view text);
+
 // What the expression engine evaluates while the scope lives: an item of a command (item > 0,
 // keyword) or a whole line (item 0); text is the expression as typed. Only the views are kept:
 // the texts must outlive the scope. A quiet scope evaluates an item that its command reads as
@@ -78,6 +83,7 @@ class EvaluationScope {
     bool quiet_;
     friend std::string evaluation_place();
     friend void report_evaluation_fault(std::string_view text);
+    friend void report_evaluation_warning(std::string_view text);
 };
 
 // A program run (a solver, a tool, an analysis program) that failed or was refused: said in the

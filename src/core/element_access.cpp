@@ -3,6 +3,7 @@
 
 #include "core/element_groups.hpp"
 #include "core/element_kinds.hpp"
+#include "core/epar_codes.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,10 +11,6 @@
 namespace korvid::core {
 
 namespace {
-
-// EPAR name numbers handed out by GETEPAR.
-constexpr int32_t kEparReynolds = 7, kEparQflow = 6, kEparVx = 24, kEparVy = 25;
-constexpr int32_t kEparNames = 28;
 
 bool mesh_element(int32_t ie) { return ie >= 1 && ie <= NE && ie <= kMaxElements; }
 
@@ -82,10 +79,10 @@ void GETEPAR(int32_t ie, ElementParams& p) {
     p.kappa = MPTAB(m, kMpKAPPA);
     p.visc = MPTAB(m, kMpVISC);
     const int32_t kind = EGTAB(g, kEgEname);
-    epar_out(ie, kind, kEparReynolds, p.reynolds);
-    epar_out(ie, kind, kEparQflow, p.qflow);
-    epar_out(ie, kind, kEparVx, p.vx);
-    epar_out(ie, kind, kEparVy, p.vy);
+    epar_out(ie, kind, kERE, p.reynolds);
+    epar_out(ie, kind, kEQ, p.qflow);
+    epar_out(ie, kind, kEVX, p.vx);
+    epar_out(ie, kind, kEVY, p.vy);
 }
 
 void COPY(int32_t from, int32_t to) {

@@ -1,6 +1,7 @@
 // Element DOF index: element kinds against analysis phases.
 #include "core/element_dofs.hpp"
 
+#include "core/dof_kinds.hpp"
 #include "core/element_groups.hpp"
 #include "core/element_kinds.hpp"
 
@@ -10,11 +11,6 @@
 namespace korvid::core {
 
 namespace {
-
-// DOF kinds by their codes.
-constexpr int32_t TEMP_ = 1, UX_ = 2, UY_ = 3, UZ_ = 4, RX_ = 5, RY_ = 6, RZ_ = 7, VOLT_ = 8,
-                  VX_ = 9, VY_ = 10, VZ_ = 11, PRES_ = 12, OMG_ = 13, PS_ = 14, PSX_ = 15,
-                  PSY_ = 16, CN_ = 21, CD_ = 22, CA_ = 23, HT_ = 24;
 
 using Kinds = std::initializer_list<int32_t>;
 
@@ -43,14 +39,14 @@ struct Fill {
 };
 
 // Concentration DOF of phases 4, 5 and 6.
-int32_t concentration(int32_t phase) { return phase == 4 ? CN_ : phase == 5 ? CD_ : CA_; }
+int32_t concentration(int32_t phase) { return phase == 4 ? kCN : phase == 5 ? kCD : kCA; }
 
 // One DOF per node for the scalar phases of the field elements (VOLT, TEMP, CN, CD, CA).
 bool scalar_phase(Fill& f, int32_t phase, int32_t n) {
     if (phase == 1)
-        f.nodes_range(1, n, {VOLT_});
+        f.nodes_range(1, n, {kVOLT});
     else if (phase == 3)
-        f.nodes_range(1, n, {TEMP_});
+        f.nodes_range(1, n, {kTEMP});
     else if (phase >= 4 && phase <= 6)
         f.nodes_range(1, n, {concentration(phase)});
     else
@@ -65,27 +61,27 @@ void line_element(Fill& f, int32_t kind, int32_t phase) {
         switch (kind) {
         case kPIPE3D:
         case kBEAM3D:
-            f.nodes_range(1, 2, {UX_, UY_, UZ_, RX_, RY_, RZ_});
+            f.nodes_range(1, 2, {kUX, kUY, kUZ, kRX, kRY, kRZ});
             break;
         case kTRUSS2D:
-            f.nodes_range(1, 2, {UX_, UY_});
+            f.nodes_range(1, 2, {kUX, kUY});
             break;
         case kTRUSS3D:
-            f.nodes_range(1, 2, {UX_, UY_, UZ_});
+            f.nodes_range(1, 2, {kUX, kUY, kUZ});
             break;
         default:
-            f.nodes_range(1, 2, {UX_, UY_, RZ_});
+            f.nodes_range(1, 2, {kUX, kUY, kRZ});
             break;
         }
         return;
     }
     if (kind == kSHELLAX) return;
     if (phase == 1)
-        f.nodes_range(1, 2, {VOLT_});
+        f.nodes_range(1, 2, {kVOLT});
     else if (phase == 3)
-        f.nodes_range(1, 2, {TEMP_});
+        f.nodes_range(1, 2, {kTEMP});
     else if (network && phase == 2)
-        f.nodes_range(1, 2, {PRES_});
+        f.nodes_range(1, 2, {kPRES});
     else if (network && phase >= 4 && phase <= 6)
         f.nodes_range(1, 2, {concentration(phase)});
 }
@@ -94,25 +90,25 @@ void line_element(Fill& f, int32_t kind, int32_t phase) {
 void flow2d_flow(Fill& f, int32_t type, int32_t nc, int32_t nne) {
     if (type >= 1 && type <= 3) {
         if (nc == 3) {
-            f.nodes_range(1, 3, {VX_, VY_});
-            f.node(4, {PRES_});
+            f.nodes_range(1, 3, {kVX, kVY});
+            f.node(4, {kPRES});
         } else if (nne == 5) {
-            f.nodes_range(1, 4, {VX_, VY_});
-            f.node(5, {PRES_});
+            f.nodes_range(1, 4, {kVX, kVY});
+            f.node(5, {kPRES});
         } else if (nne >= 6 && nne <= 9) {
             const int32_t corners = nne <= 7 ? 3 : 4;
-            f.nodes_range(1, corners, {VX_, VY_, PRES_});
-            f.nodes_range(corners + 1, nne, {VX_, VY_});
+            f.nodes_range(1, corners, {kVX, kVY, kPRES});
+            f.nodes_range(corners + 1, nne, {kVX, kVY});
         }
         return;
     }
     const bool t3q4t6q8 = nne == 3 || nne == 4 || nne == 6 || nne == 8;
     if ((type == 4 || type == 5) && t3q4t6q8)
-        f.nodes_range(1, nne, {VX_, VY_});
+        f.nodes_range(1, nne, {kVX, kVY});
     else if ((type == 6 || type == 8) && nne == 3)
-        f.nodes_range(1, 3, {PS_, PSX_, PSY_});
+        f.nodes_range(1, 3, {kPS, kPSX, kPSY});
     else if ((type == 9 || type == 10) && t3q4t6q8)
-        f.nodes_range(1, nne, {OMG_, PS_});
+        f.nodes_range(1, nne, {kOMG, kPS});
 }
 
 } // namespace
@@ -145,15 +141,15 @@ void EDOF(int32_t ie, int32_t phase, int32_t& nne, int32_t nodes[kEdofNodes], in
     } else if (kind == kHEXC) {
         nne = 4;
         if (phase == 2 && type > 10)
-            f.nodes_range(1, 4, {PRES_});
+            f.nodes_range(1, 4, {kPRES});
         else if (phase == 3)
-            f.nodes_range(1, 4, {TEMP_});
+            f.nodes_range(1, 4, {kTEMP});
     } else if (kind == kPLANE2D) {
         nne = nc;
         if (phase == 3 && PHASE == 1)
-            f.nodes_range(1, nc, {TEMP_, HT_});
+            f.nodes_range(1, nc, {kTEMP, kHT});
         else if (phase == 7)
-            f.nodes_range(1, nc, {UX_, UY_});
+            f.nodes_range(1, nc, {kUX, kUY});
         else if (phase != 2)
             scalar_phase(f, phase, nc);
     } else if (kind == kFLOW2D) {
@@ -163,7 +159,7 @@ void EDOF(int32_t ie, int32_t phase, int32_t& nne, int32_t nodes[kEdofNodes], in
         if (phase == 2)
             flow2d_flow(f, type, nc, nne);
         else if (phase == 3 && PHASE == 1)
-            f.nodes_range(1, nc, {TEMP_, HT_});
+            f.nodes_range(1, nc, {kTEMP, kHT});
         else if (phase != 7)
             scalar_phase(f, phase, nc);
     } else {
@@ -174,14 +170,14 @@ void EDOF(int32_t ie, int32_t phase, int32_t& nne, int32_t nodes[kEdofNodes], in
             // face nodes after its corners are not geometric: it presents its corners only.
             nne = nc;
             if (phase == 2 && (nne == 4 || nne == 8))
-                f.nodes_range(1, nne, {VX_, VY_, VZ_});
+                f.nodes_range(1, nne, {kVX, kVY, kVZ});
             else if (phase != 2)
                 scalar_phase(f, phase, nne);
         } else if (kind == kUSER) {
             if (phase == 2)
-                f.nodes_range(1, nne, {PRES_});
+                f.nodes_range(1, nne, {kPRES});
             else if (phase == 7)
-                f.nodes_range(1, nne, {UX_, UY_});
+                f.nodes_range(1, nne, {kUX, kUY});
             else
                 scalar_phase(f, phase, nne);
         } else if (kind == kSOLID) {

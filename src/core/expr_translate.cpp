@@ -2,6 +2,7 @@
 // open function calls or array references.
 #include "core/expr_translate.hpp"
 
+#include "core/builtin_functions.hpp"
 #include "core/model_area.hpp"
 #include "core/postfix_eval.hpp"
 #include "core/text_utils.hpp"
@@ -46,6 +47,47 @@ int32_t code_depth(const int32_t* code, int32_t len) {
     return depth;
 }
 
+// Whether the code computes as it reads: every operator finds its operands, none of them the
+// address of an assignment's target, which only ":=" takes (below its value), and one value is
+// left. The depth walk alone takes A:=2**-B, where "**" finds the target's address and 2 as its
+// operands and the stack still ends with one value.
+bool operands_hold(const int32_t* code, int32_t len) {
+    int32_t depth = 0, address = 0; // address: the stack place of the target's address, 0 none
+    for (int32_t i = 0; i < len && code[i] != 0; i += item_size(code[i])) {
+        const int32_t w = code[i];
+        if (w < 0) {
+            const int32_t kind = i + 1 < len ? code[i + 1] : 1;
+            if (kind == 3 || kind == 4 || kind == 7 || kind == 8) {
+                // An element replaces its index on the stack.
+                if (depth < 1 || address == depth) return false;
+                if (kind >= 7) address = depth;
+            } else {
+                ++depth;
+                if (kind == 5 || kind == 6) {
+                    if (address != 0) return false;
+                    address = depth;
+                }
+            }
+        } else if (w == kOpAssign) {
+            if (depth < 2 || address != depth - 1) return false;
+            address = 0;
+            --depth;
+        } else if (w >= 1 && w <= kOpMul) {
+            if (depth < 2 || address >= depth - 1) return false;
+            --depth;
+        } else if (w >= kOpNeg && w <= 25) {
+            if (depth < 1 || address == depth) return false;
+        } else if (w > 25) {
+            const int32_t n = i + 1 < len ? -code[i + 1] : 0;
+            if (n < 1 || depth < n || address > depth - n) return false;
+            depth -= n - 1;
+        } else {
+            return false; // ",", ")" and "(" are never operations
+        }
+    }
+    return depth == 1 && address == 0;
+}
+
 struct Translator {
     std::string_view text;
     int32_t last;
@@ -84,6 +126,11 @@ struct Translator {
         if (len + 2 > capacity) return fail(kErrCodeFull);
         int32_t k = op - 25, w = pair_value(k);
         if (pair_kind(k) == 5) {
+            // A built-in called with another count than it reads would compute from zeros
+            // or drop what it was given.
+            const FunctionArguments a = function_arguments(w);
+            if (calls[ncalls - 1] < a.least || calls[ncalls - 1] > a.most)
+                return fail(kErrStructure);
             code[len++] = w + 25;
             code[len++] = -calls[ncalls - 1];
         } else {
@@ -258,7 +305,8 @@ void TRANSE(std::string_view text, int32_t last, int32_t start, const NameView& 
     }
     if (t.err == 0) {
         if (t.len < capacity) code[t.len++] = 0;
-        if (open_parens != 0 || code_depth(code, t.len) != 1) t.fail(kErrStructure);
+        if (open_parens != 0 || code_depth(code, t.len) != 1 || !operands_hold(code, t.len))
+            t.fail(kErrStructure);
     }
     length = t.len;
     if (t.err != 0) EvalStatus[1] = t.err - 10000 * errpos;

@@ -2,6 +2,7 @@
 // decoding (procedure_interp.cpp, postfix_eval.cpp) and refuses whatever it cannot follow.
 #include "core/fixed_functions.hpp"
 
+#include "core/capacities.hpp"
 #include "core/model_area.hpp"
 #include "core/postfix_eval.hpp"
 #include "core/procedure_code.hpp"
@@ -85,7 +86,7 @@ Reading read_program(const int32_t* code, int32_t length) {
 
 // The program of function f and its length; false for anything CURFUN does not run as one.
 bool program_of(int32_t f, int32_t& p, int32_t& len) {
-    if (f < -10 || f > 50) return false;
+    if (f < capacity::kFunctionFirst || f > capacity::kFunctionLast) return false;
     p = IFUN(f);
     if (p < 1 || p > NFUN() || p > kPrograms) return false;
     len = std::clamp(LFUN(p), 0, kProgramWords);

@@ -123,19 +123,28 @@ struct Region {
     const char* name;
 };
 
+// The code-name words: the names of the DOF kinds, the element kinds, the element parameters and
+// the solution methods are words that hold their codes, from these words on: the first holds
+// code 1, the next code 2, ...
+inline constexpr int32_t kDofCodeWords = 11, kKindCodeWords = 71, kEparCodeWords = 91,
+                         kMethodCodeWords = 121;
+// The DOF variable of kind k that user functions read: the word of the kind's name, which the
+// element routines and the boundary functions set before they evaluate one.
+inline float& dof_variable(int32_t k) { return word_ref<float>(kDofCodeWords - 1 + k); }
+
 inline constexpr Region kRegions[] = {
     {1, 1, "TIME"},
     {2, 6, "point and flow values"},
     {7, 9, "unused"},
     {10, 10, "PictureFocus"},
-    {11, 40, "DOF identification"},
+    {kDofCodeWords, 40, "DOF identification"},
     {41, 66, "user scalars A..Z"},
     {67, 70, "unused"},
-    {71, 89, "element-kind identification"},
+    {kKindCodeWords, 89, "element-kind identification"},
     {90, 90, "unused"},
-    {91, 118, "EPAR-name identification"},
+    {kEparCodeWords, 118, "EPAR-name identification"},
     {119, 120, "unused"},
-    {121, 133, "solution-method identification"},
+    {kMethodCodeWords, 133, "solution-method identification"},
     {134, 142, "NPART and spare"},
     {143, 143, "MenuMode"},
     {144, 144, "particle node count"},

@@ -22,11 +22,21 @@ namespace korvid::core {
 int32_t EvalStatus[kEvalStatusWords + 1];
 AssignmentLog* g_assignment_log = nullptr;
 
+void AssignmentLog::note_more(int32_t word, int32_t old_bits) {
+    for (const Noted& n : in_place)
+        if (n.first == word) return;
+    if (!noted) noted = std::make_unique<std::unordered_set<int32_t>>();
+    if (!noted->insert(word).second) return;
+    more.emplace_back(word, old_bits);
+    ++count;
+}
+
 void AssignmentLog::take_back() {
     for (auto k = more.rbegin(); k != more.rend(); ++k) area_words()[k->first].i = k->second;
     for (size_t k = std::min(count, kInPlace); k-- > 0;)
         area_words()[in_place[k].first].i = in_place[k].second;
     more.clear();
+    noted.reset();
     count = 0;
 }
 
@@ -70,8 +80,16 @@ inline double nint(double v) {
     return std::copysign(r, v);
 }
 
-// Saturates a product or quotient that exceeds the clip limit, keeping its sign.
-inline double clip(double v) { return std::fabs(v) > kClip ? std::copysign(kClipValue, v) : v; }
+// A product or quotient beyond the clip limit is taken as the clip value with its sign (a
+// negative one made positive would be a plainly wrong result), and said with the value taken.
+[[gnu::cold, gnu::noinline]] double clipped(double v) {
+    report_evaluation_warning(v < 0 ? " WARNING: TINE: a product or quotient beyond 1E30 in "
+                                      "magnitude is taken as -1E20"
+                                    : " WARNING: TINE: a product or quotient beyond 1E30 in "
+                                      "magnitude is taken as 1E20");
+    return std::copysign(kClipValue, v);
+}
+inline double clip(double v) { return std::fabs(v) > kClip ? clipped(v) : v; }
 
 inline int32_t to_int(double v) {
     double r = nint(v);
@@ -746,6 +764,10 @@ thread_local const DecodedSet* t_sets = nullptr;
     return *(t_last = &decode_anew(set, code, length));
 }
 
+// A product or quotient beyond the clip limit is the interpreter's to replace and say.
+#define KORVID_CLIPPED(x)                                                                          \
+    if (std::fabs(x) > kClip) [[unlikely]] goto slow
+
 // Finds the decoded steps of the code and runs them; on a value that is an error (nothing has
 // been changed then) and for an expression not for the steps, the interpreter runs the code.
 // Each step jumps straight to the next one's code: one short dispatch per step and no range
@@ -858,22 +880,27 @@ sub_real:
     top = top - KORVID_V;
     KORVID_NEXT;
 mul_real:
-    top = clip(top * KORVID_V);
+    top = top * KORVID_V;
+    KORVID_CLIPPED(top);
     KORVID_NEXT;
 div_real : {
     const double v = KORVID_V;
     if (std::fabs(v) <= double(1.0e-40f)) goto slow;
-    top = clip(top / v);
+    top = top / v;
+    KORVID_CLIPPED(top);
     KORVID_NEXT;
 }
 // The value of v op v2, into r; a division by zero is an error.
 #define KORVID_PAIR_ADD(r) const double r = KORVID_V + KORVID_V2
 #define KORVID_PAIR_SUB(r) const double r = KORVID_V - KORVID_V2
-#define KORVID_PAIR_MUL(r) const double r = clip(KORVID_V * KORVID_V2)
+#define KORVID_PAIR_MUL(r)                                                                         \
+    const double r = KORVID_V * KORVID_V2;                                                         \
+    KORVID_CLIPPED(r)
 #define KORVID_PAIR_DIV(r)                                                                         \
     const double r##2 = KORVID_V2;                                                                 \
     if (std::fabs(r##2) <= double(1.0e-40f)) goto slow;                                            \
-    const double r = clip(KORVID_V / r##2)
+    const double r = KORVID_V / r##2;                                                              \
+    KORVID_CLIPPED(r)
 #define KORVID_LOAD_PAIR(NAME, PAIR)                                                               \
     NAME : {                                                                                       \
         PAIR(v);                                                                                   \
@@ -889,10 +916,13 @@ div_real : {
 // top := top op r, r the value of a pair.
 #define KORVID_OP_ADD top = top + r
 #define KORVID_OP_SUB top = top - r
-#define KORVID_OP_MUL top = clip(top * r)
+#define KORVID_OP_MUL                                                                              \
+    top = top * r;                                                                                 \
+    KORVID_CLIPPED(top)
 #define KORVID_OP_DIV                                                                              \
     if (std::fabs(r) <= double(1.0e-40f)) goto slow;                                               \
-    top = clip(top / r)
+    top = top / r;                                                                                 \
+    KORVID_CLIPPED(top)
 #define KORVID_OP_OF_PAIR(NAME, OP, PAIR)                                                          \
     NAME : {                                                                                       \
         PAIR(r);                                                                                   \
@@ -941,8 +971,13 @@ div_real : {
     KORVID_BINARY(op_or, (std::fabs(l) > kEps || std::fabs(r) > kEps) ? 1.0 : 0.0)
     KORVID_BINARY(add, l + r)
     KORVID_BINARY(sub, l - r)
-    KORVID_BINARY(mul, clip(l * r))
 #undef KORVID_BINARY
+mul : {
+    const double l = KORVID_SLOT, r = top;
+    top = l * r;
+    KORVID_CLIPPED(top);
+    KORVID_NEXT;
+}
 pow : {
     double l = KORVID_SLOT;
     if (power(l, top) != 0) goto slow;
@@ -952,7 +987,8 @@ pow : {
 div : {
     const double l = KORVID_SLOT, r = top;
     if (std::fabs(r) <= double(1.0e-40f)) goto slow;
-    top = clip(l / r);
+    top = l / r;
+    KORVID_CLIPPED(top);
     KORVID_NEXT;
 }
 // Functions of the top, and the same of an operand pushed.
@@ -1030,6 +1066,7 @@ slow:
     // An error, or an expression the steps do not take: the interpreter says it.
     interpret(code, length, functions, result);
 #undef KORVID_NEXT
+#undef KORVID_CLIPPED
 #undef KORVID_SLOT
 #undef KORVID_V
 #undef KORVID_V2

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -46,16 +48,20 @@ using FunctionRoutine = float (*)(int32_t f, const float* args, int32_t n);
 // with what it held before, so that a line whose evaluation failed can take back what it
 // assigned on the way.
 // A line makes a few assignments: they are noted in place, and only a longer run of them takes
-// memory from the heap.
+// memory from the heap. Each word is noted once, with the value it held before the first
+// assignment, which is all that is put back: a loop that assigns the same words a million times
+// keeps two notes, not two million.
 struct AssignmentLog {
     void note(int32_t word, int32_t old_bits) {
-        if (count < kInPlace) [[likely]]
-            in_place[count] = {word, old_bits};
-        else
-            more.emplace_back(word, old_bits);
-        ++count;
+        if (count < kInPlace) [[likely]] {
+            for (size_t k = 0; k < count; ++k)
+                if (in_place[k].first == word) return;
+            in_place[count++] = {word, old_bits};
+            return;
+        }
+        note_more(word, old_bits);
     }
-    // Puts back what the assignments changed, the latest first, and forgets them.
+    // Puts back what the assignments changed, each word's first old value, and forgets them.
     void take_back();
     // One of the assignments logged was to a word that is_one(word) tells.
     template <class Test>
@@ -68,6 +74,7 @@ struct AssignmentLog {
     }
 
   private:
+    void note_more(int32_t word, int32_t old_bits);
     static constexpr size_t kInPlace = 8;
     size_t count = 0;
     // Word, its bits before the assignment; only the first count are ever read, so a log
@@ -76,7 +83,9 @@ struct AssignmentLog {
         int32_t first, second;
     };
     Noted in_place[kInPlace];
-    std::vector<std::pair<int32_t, int32_t>> more;  // the assignments after the first ones
+    std::vector<std::pair<int32_t, int32_t>> more;  // the words noted after the first ones
+    // The words of more, made with it: a log made for every line takes no more than a null.
+    std::unique_ptr<std::unordered_set<int32_t>> noted;
 };
 extern AssignmentLog* g_assignment_log;
 inline void note_assignment(int32_t word, int32_t old_bits) {

@@ -159,9 +159,35 @@ struct Procedure {
         return true;
     }
 
+    // Whether a known name, written whole, and ":=" (or the "=" that assigns where a statement
+    // begins) come next: an assignment, whatever keyword the name begins with (INTEGRAL:=2
+    // declares nothing, FORCE=1 starts no loop).
+    bool assignment_ahead() const {
+        char ch;
+        int32_t p;
+        TAKCH_(view(), last, pos, ch, p);
+        if (p == 0) return false;
+        char name[kItemLength];
+        std::memset(name, ' ', sizeof name);
+        int32_t at = p;
+        for (size_t n = 0; at <= last && is_name_char(text[at - 1]); ++at, ++n) {
+            if (n == kItemLength) return false;
+            name[n] = text[at - 1];
+        }
+        if (at == p || exact_entry(name) == 0) return false;
+        while (at <= last && text[at - 1] == ' ') ++at;
+        if (at <= last && text[at - 1] == ':')
+            for (++at; at <= last && text[at - 1] == ' ';) ++at;
+        return at <= last && text[at - 1] == '=';
+    }
+    static bool is_name_char(char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$' || c == '_';
+    }
+
     // A keyword at the position; the character after it is not examined, except after RUN.
     Outcome keyword(int symbol) {
         const StatementKeyword& k = kStatementKeywords[symbol];
+        if ((k.begins || symbol == kELSE) && assignment_ahead()) return {4023};
         int32_t found = 0, end = 0;
         for (const std::string_view form : {k.full, k.brief}) {
             int32_t n = static_cast<int32_t>(form.size());

@@ -11,6 +11,14 @@ namespace korvid::core {
 // sets the word to -1 and then 0 before it writes the model back, so a file that still holds
 // this value after the run was not written back by the program.
 inline constexpr int32_t kStatusNotRun = 99999;
+// The word a solver leaves in the model it writes back after iterations that did not settle: the
+// values it holds are the last iteration's, not an answer (a key's code is 0 to 255, a run that
+// ended well 0). It stays with the model until the next run, so that what shows the values can
+// say so.
+inline constexpr int32_t kStatusNotAnAnswer = -2;
+inline constexpr const char* kNotAnAnswerNote =
+    " The model holds the last iteration's values of a run whose iterations did not settle: they "
+    "are not an answer.";
 
 // Exit codes of the console programs: 0 the model was written back (or the job needed no
 // write-back). Any other code is a failed run, after which the model file is as it was given
@@ -29,6 +37,10 @@ inline constexpr int stop_of_exit_code(int code) {
     return sig == 1 || sig == 2 || sig == 15 ? sig : 0;
 }
 inline constexpr int kExitSolverFailed = 1, kExitNotWritten = 2;
+// A solver run whose iterations did not settle writes its model back, holding the last
+// iteration's values under kStatusNotAnAnswer, and ends with this code: kvd reads that model
+// back, counts the run failed and says what the values are.
+inline constexpr int kExitNotAnAnswer = 3;
 // Every program that cannot have the memory its job needs ends by name with 1.
 inline constexpr int kExitOutOfMemory = 1;
 

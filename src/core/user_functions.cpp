@@ -2,6 +2,7 @@
 #include "core/user_functions.hpp"
 
 #include "core/builtin_functions.hpp"
+#include "core/capacities.hpp"
 #include "core/procedure_interp.hpp"
 #include "core/unit_numbers.hpp"
 
@@ -58,7 +59,7 @@ int32_t loading_node() { return g_loading_node; }
 float CURFUN(int32_t f) {
     float value = 1.0f;
     bool failed = false;
-    if (f >= -10 && f <= 50) {
+    if (f >= capacity::kFunctionFirst && f <= capacity::kFunctionLast) {
         int32_t p = IFUN(f);
         if (p >= 1 && p <= NFUN() && p <= kMaxPrograms) {
             int32_t len = std::clamp(LFUN(p), 0, kProgramWords);
@@ -93,7 +94,7 @@ void LOADIN() {
         for (int32_t k = 1; k <= kDofSlots; ++k) {
             int32_t l = LPU(k);
             // Compared without forming l + n: a stray offset must not overflow the test.
-            if (l >= 0 && l <= kValueSetWords - n) setr(10 + k, V3(l + n));
+            if (l >= 0 && l <= kValueSetWords - n) dof_variable(k) = V3(l + n);
         }
         for (int32_t j = 1; j <= nphase; ++j) {
             int32_t k = JPHASE(j);

@@ -3,15 +3,16 @@
 #pragma once
 
 #include "core/model_area.hpp"
+#include "core/model_words_compartment.hpp"
 
 #include <cstdint>
 
 namespace korvid::core {
 
-// The compartment model's initial-value program: its length word and its first code word.
-inline constexpr int32_t kIniProgramFirst = 4811174;
+// The compartment model's initial-value program: its first code word, the code area's first.
+inline constexpr int32_t kIniProgramFirst = words::CodeArea.first;
 // Last word the initial-value program may occupy (the model variables follow).
-inline constexpr int32_t kIniProgramLast = 4813172;
+inline constexpr int32_t kIniProgramLast = words::CodeArea.last - 1;
 // The compartment model's outputs YV(1..5).
 
 // Value of user function f at the current model variables (TIME, XX, YY, ZZ, TEMP, UX, ...):

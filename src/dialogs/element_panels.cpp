@@ -3,6 +3,7 @@
 
 #include "calculators/calc_exchange.hpp"
 #include "calculators/heat_transfer_calculator.hpp"
+#include "core/capacities.hpp"
 #include "core/model_area.hpp"
 #include "dialogs/panel_fields.hpp"
 #include "platform/fio/format.hpp"
@@ -160,7 +161,8 @@ const std::string kTenBlanks(10, ' ');
 // The characteristic function described: its text, "Defined by a table", or outside the
 // function numbers the extended RTD model.
 std::string characteristic(int32_t n) {
-    if (n < -10 || n > 50) return "Defined by extended RTD model";
+    if (n < core::capacity::kFunctionFirst || n > core::capacity::kFunctionLast)
+        return "Defined by extended RTD model";
     const int32_t k = core::IFUN(n);
     if (k <= 0) return "Defined by a table";
     return k <= core::FunctionText.count ? std::string(core::FunctionText.view(k)) : std::string();

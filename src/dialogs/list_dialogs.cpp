@@ -3,6 +3,7 @@
 
 #include "calculators/dialog_layout.hpp"
 #include "cmdline/command_items.hpp"
+#include "core/capacities.hpp"
 #include "core/model_area.hpp"
 #include "dialogs/dialog_support.hpp"
 #include "platform/fio/units.hpp"
@@ -55,7 +56,8 @@ using K = rd::ControlKind;
 using calculators::Layout;
 
 constexpr int kFunctionSlots = 9;
-constexpr int kFunctionLow = -10, kFunctionHigh = 50;
+using core::capacity::kFunctionFirst;
+using core::capacity::kFunctionLast;
 constexpr int kCodeWords = 200, kTextLength = 80;
 constexpr std::array<const char*, 6> kArgumentKinds{"TIME", "X   ", "Y   ", "Z   ", "TEMP", "UX  "};
 
@@ -170,7 +172,7 @@ void DFUNCT(int32_t) {
     const int32_t listed = std::clamp<int32_t>(core::NFUN, 0, kFunctionSlots);
     for (int j = 1; j <= listed; ++j) {
         d.set_text(function_text_box(j), core::FunctionText.view(j));
-        for (int k = kFunctionLow; k <= kFunctionHigh; ++k)
+        for (int k = kFunctionFirst; k <= kFunctionLast; ++k)
             if (core::IFUN(k) == j) {
                 d.set_text(function_index_box(j), shown_int(k, "(I3)"));
                 d.set_text(function_length_text(j), shown_int(core::LFUN(j), "(I3)"));
@@ -199,7 +201,7 @@ void DFUNCT(int32_t) {
             // A box without a number binds nothing (number 0 keeps what it names).
             bool found = false;
             const int32_t k = leading_int(d.text(function_index_box(j)), 200, &found);
-            if (found && k >= kFunctionLow && k <= kFunctionHigh) {
+            if (found && k >= kFunctionFirst && k <= kFunctionLast) {
                 core::IFUN(k) = j;
                 if (core::NFUN < j) core::NFUN = j;
             }
@@ -217,7 +219,7 @@ void DTABLE(int32_t) {
         const int32_t kind = core::TABARG(j);
         if (kind >= 0 && kind <= 5)
             d.set_text(kTableKindText[size_t(j - 1)], kArgumentKinds[size_t(kind)]);
-        for (int k = kFunctionLow; k <= kFunctionHigh; ++k)
+        for (int k = kFunctionFirst; k <= kFunctionLast; ++k)
             if (core::IFUN(k) == -j)
                 d.set_text(kTableNumberText[size_t(j - 1)], shown_int(k, "(I3)"));
         for (int i = 1; i <= kTablePoints; ++i) {

@@ -244,12 +244,14 @@ void exchanger(const ExchangerForm& form, int32_t e, int32_t r, int32_t shift,
     for (const SlotItem& c : form.constants) RCTAB(r, c.slot) = item_real(c.item + shift);
 }
 
+// A group beyond the tables names none: the line changes no group, as RCSTUB's does not (the
+// last group taken instead would have its words written over with another exchanger's).
 void rchev(std::string_view, int32_t) {
-    const int32_t e = std::min(kMaxEGroups, item_int(1)), r = std::min(kMaxRcGroups, item_int(2));
-    const bool both = e >= 1 && r >= 1;
-    names_group(1, item_int(1), kMaxEGroups, "E-group", both ? e : 0);
-    names_group(2, item_int(2), kMaxRcGroups, "RC-group", both ? r : 0);
-    exchanger(kChevron, e, r, 0, false);
+    const bool e = geometry::names_in_range(1, item_int(1), 1, kMaxEGroups, "E-group",
+                                            "nothing is done");
+    const bool r = geometry::names_in_range(2, item_int(2), 1, kMaxRcGroups, "RC-group",
+                                            "nothing is done");
+    if (e && r) exchanger(kChevron, item_int(1), item_int(2), 0, false);
 }
 
 void rcehev(std::string_view, int32_t) {

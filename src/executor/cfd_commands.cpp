@@ -1,6 +1,7 @@
 // INLET and WALL: stream-function boundary conditions along a curve from a velocity profile or
 // the no-slip wall; FLUENF, FLUENT, UNIFIL and IMPORT: the exchange with an outside CFD program.
 #include "core/command_faults.hpp"
+#include "core/dof_kinds.hpp"
 #include "executor/cfd_exchange.hpp"
 #include "executor/geometric_model.hpp"
 #include "executor/keyword_table.hpp"
@@ -25,7 +26,6 @@ using namespace korvid::core;
 
 namespace {
 
-constexpr int32_t kVx = 9, kVy = 10, kOmg = 13, kPs = 14, kPsx = 15, kPsy = 16;
 constexpr int32_t kWall = 10;
 constexpr int32_t kInletMarker = 43, kWallMarker = 45;
 
@@ -124,7 +124,7 @@ bool profile(int32_t type, float um, float wall, const CurveBox& b, float x, flo
 
 void inlet(std::string_view, int32_t) {
     const int32_t c = item_whole(1);
-    if (LPU(kPs) < 0) {
+    if (LPU(kPS) < 0) {
         message(kMsgInfo, "Wrong type of analysis (PS not defined)");
         core::report_fault(" " + Keyword.trimmed() +
                            ": the analysis has no stream function PS; use command ANALYSIS");
@@ -178,26 +178,26 @@ void inlet(std::string_view, int32_t) {
         float u = -1.0f;
         felib::FTN3CR(px, py, pz, points, XND(n), YND(n), ZND(n), tol, u);
         if (!(u > -0.1f)) continue;
-        for (int32_t k : {kVx, kVy, kPs, kPsx, kPsy}) set_status(k, n, status);
-        for (int32_t k : {kVx, kVy, kOmg, kPsx, kPsy}) set_value(k, n, 0.0f);
+        for (int32_t k : {kVX, kVY, kPS, kPSX, kPSY}) set_status(k, n, status);
+        for (int32_t k : {kVX, kVY, kOMG, kPSX, kPSY}) set_value(k, n, 0.0f);
         if (wall) {
-            set_value(kVx, n, 0.0f);
-            set_value(kPs, n, base);
-            set_value(kPsy, n, 0.0f);
+            set_value(kVX, n, 0.0f);
+            set_value(kPS, n, base);
+            set_value(kPSY, n, 0.0f);
             request_plot("GMFMRK", n, kWallMarker);
             continue;
         }
         Profile p;
         if (profile(type, um, base, b, XND(n), YND(n), p)) {
-            set_value(p.across ? kVy : kVx, n, p.v);
-            set_value(kPs, n, p.ps);
-            set_value(p.across ? kPsx : kPsy, n, p.dps);
-            set_value(kOmg, n, p.omg);
+            set_value(p.across ? kVY : kVX, n, p.v);
+            set_value(kPS, n, p.ps);
+            set_value(p.across ? kPSX : kPSY, n, p.dps);
+            set_value(kOMG, n, p.omg);
             far_side = std::max(far_side, p.ps);
         } else if (type >= 0 && type <= 9) {
             continue; // type 5 without an inner radius: this node gets nothing more
         }
-        set_status(kOmg, n, status);
+        set_status(kOMG, n, status);
         request_plot("GMFMRK", n, kInletMarker);
         request_plot("GMFARROW", n);
     }
@@ -219,8 +219,8 @@ void fluenf(std::string_view, int32_t) {
 
 void fluent(std::string_view, int32_t) {
     if (!names_file()) return;
-    FLUENT(text(1), text(2), item_value(3), item_whole(4), item_whole(5), item_whole(6), item_whole(7),
-           item_whole(8));
+    FLUENT(text(1), text(2), item_value(3), item_whole(4), item_whole(5), item_whole(6),
+           item_whole(7), item_whole(8));
 }
 
 void unifil(std::string_view, int32_t) {

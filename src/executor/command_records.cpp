@@ -4,6 +4,7 @@
 // model's tables, the values a Part lists; an item a command takes as any number is Given.
 #include "executor/command_records.hpp"
 
+#include "core/capacities.hpp"
 #include "core/element_kinds.hpp"
 #include "core/model_area.hpp"
 #include "rtd/compartment_model.hpp"
@@ -43,8 +44,8 @@ constexpr ItemSpec given(int8_t k, int8_t last = 0) { return {k, last, K::Given}
 constexpr ItemSpec text(int8_t k, std::string_view what, uint16_t flags = 0) {
     return {k, 0, K::Text, 0, 0, flags, what};
 }
-constexpr ItemSpec whole(int8_t k, double lo, double hi, std::string_view what,
-                         uint16_t flags = 0, std::string_view instead = {}) {
+constexpr ItemSpec whole(int8_t k, double lo, double hi, std::string_view what, uint16_t flags = 0,
+                         std::string_view instead = {}) {
     return {k, 0, K::Whole, lo, hi, flags, what, {}, instead};
 }
 constexpr ItemSpec wholes(int8_t k, int8_t last, std::string_view what) {
@@ -74,9 +75,9 @@ constexpr ItemSpec kLoop[] = {text(1, "label", kRequired), wholes(2, 2, "number 
 constexpr ItemSpec kCondition[] = {{1, 0, K::Expression, 0, 0, kRequired, "condition"}};
 
 constexpr ItemSpec kAnalys[] = {whole(1, 1, 4, "analysis kind", kClamped)};
-constexpr ItemSpec kActset[] = {whole(1, 1, 3, "group kind", 0,
-                                      "1 E-groups, 2 MP-groups, 3 RC-groups: nothing is set"),
-                                whole(2, 1, 15, "group", kClamped)};
+constexpr ItemSpec kActset[] = {
+    whole(1, 1, 3, "group kind", 0, "1 E-groups, 2 MP-groups, 3 RC-groups: nothing is set"),
+    whole(2, 1, 15, "group", kClamped)};
 constexpr ItemSpec kZdef[] = {given(1)};
 constexpr ItemSpec kPt[] = {whole(1, 1, kMaxPoints, "point", kOwn, "nothing is made"), given(2, 4)};
 constexpr ItemSpec kPtcr2[] = {run(1, 2, K::Curve, 0)};
@@ -86,15 +87,15 @@ constexpr ItemSpec kNewCurve = whole(1, -kW, kMaxCurves, "curve", 0, "nothing is
 constexpr ItemSpec kCr2pt[] = {kNewCurve, run(2, 3, K::Point, kClamped)};
 constexpr ItemSpec kCr3pt[] = {kNewCurve, run(2, 4, K::Point, kClamped)};
 constexpr ItemSpec kCrnpt[] = {kNewCurve, run(2, 3, K::Point, kClamped)};
-constexpr ItemSpec kCtr[] = {whole(1, 1, kMaxContours, "contour", 0, "nothing is defined"),
-                             whole(2, 1, 50, "curve count", 0, "nothing is defined")};
+constexpr ItemSpec kCtr[] = {
+    whole(1, 1, kMaxContours, "contour", 0, "nothing is defined"),
+    whole(2, 1, capacity::kContourCurves, "curve count", 0, "nothing is defined")};
 constexpr ItemSpec kCtrEntry[] = {of(1, K::Curve, 0, "nothing is defined")};
 constexpr ItemList kCtrList{3, 1, 2, 44, kCtrEntry, 0, {}, "curves"};
 constexpr ItemSpec kCrn[] = {whole(1, 1, kMaxCurves, "curve", 0, "nothing is set"),
                              whole(2, 0, kW, "number of nodes"), given(3)};
 constexpr ItemSpec kCircle[] = {whole(1, 1, kMaxCurves, "first curve", kZeroOk),
-                                run(2, 3, K::Point),
-                                whole(4, 1, kMaxCurves, "segment count"),
+                                run(2, 3, K::Point), whole(4, 1, kMaxCurves, "segment count"),
                                 whole(5, 0, kMaxContours, "contour", kNegativeOk)};
 constexpr ItemSpec kArc[] = {whole(1, 1, kMaxCurves, "first curve", kZeroOk), run(2, 3, K::Point),
                              given(4), whole(5, 1, kMaxCurves, "segment count")};
@@ -112,9 +113,11 @@ constexpr ItemSpec kVlsf[] = {kNewVolume, of(2, K::Surface, 0, "nothing is made"
                               of(3, K::Surface, 0, "nothing is made")};
 constexpr std::string_view kKept = "nothing is deleted";
 constexpr ItemSpec kNodes[] = {of(1, K::Node, kRangeFirst, kKept), of(2, K::Node, 0, kKept)};
-constexpr ItemSpec kElements[] = {of(1, K::Element, kRangeFirst, kKept), of(2, K::Element, 0, kKept)};
+constexpr ItemSpec kElements[] = {of(1, K::Element, kRangeFirst, kKept),
+                                  of(2, K::Element, 0, kKept)};
 constexpr ItemSpec kCurves[] = {of(1, K::Curve, kRangeFirst, kKept), of(2, K::Curve, 0, kKept)};
-constexpr ItemSpec kSurfaces[] = {of(1, K::Surface, kRangeFirst, kKept), of(2, K::Surface, 0, kKept)};
+constexpr ItemSpec kSurfaces[] = {of(1, K::Surface, kRangeFirst, kKept),
+                                  of(2, K::Surface, 0, kKept)};
 constexpr ItemSpec kPoints[] = {of(1, K::Point, kRangeFirst, kKept), of(2, K::Point, 0, kKept)};
 
 // (a line refused by its group or kind says " ERROR in element group parameter" and the like)
@@ -136,8 +139,7 @@ constexpr ItemSpec kRcpump[] = {of(1, K::EGroup, kOwn), of(2, K::RcGroup, kOwn),
 constexpr ItemSpec kRcepum[] = {of(1, K::Element), wholes(2, 2, "pump"), given(3, 5)};
 constexpr ItemSpec kRchev[] = {of(1, K::EGroup, kOwn), of(2, K::RcGroup, kOwn),
                                wholes(3, 5, "E-group parameter"), given(6, 12)};
-constexpr ItemSpec kRcehev[] = {of(1, K::Element), wholes(2, 4, "E-group parameter"),
-                                given(5, 11)};
+constexpr ItemSpec kRcehev[] = {of(1, K::Element), wholes(2, 4, "E-group parameter"), given(5, 11)};
 constexpr ItemSpec kRcstub[] = {of(1, K::EGroup, kOwn), of(2, K::RcGroup, kOwn),
                                 wholes(3, 7, "E-group parameter"), given(8, 21)};
 constexpr ItemSpec kRcsth[] = {of(1, K::EGroup, kOwn), of(2, K::RcGroup, kOwn),
@@ -147,8 +149,10 @@ constexpr ItemSpec kRcross[] = {of(1, K::RcGroup, kOwn),
                                 {2, 0, K::Real, 0, kInf, kAboveLo | kOwn, "side a"},
                                 {3, 0, K::Real, 0, kInf, kAboveLo | kOwn, "side b"}};
 
-constexpr ItemSpec kFunctionNumber = whole(1, -10, 50, "function", 0, "nothing is defined");
-constexpr ItemSpec kFundef[] = {kFunctionNumber, {2, 0, K::Expression, 0, 0, kRequired | kOwn, "expression"}};
+constexpr ItemSpec kFunctionNumber = whole(1, capacity::kFunctionFirst, capacity::kFunctionLast,
+                                           "function", 0, "nothing is defined");
+constexpr ItemSpec kFundef[] = {kFunctionNumber,
+                                {2, 0, K::Expression, 0, 0, kRequired | kOwn, "expression"}};
 constexpr ItemSpec kCurdef[] = {kFunctionNumber, choice(2, "independent variable", "0-5"),
                                 whole(3, 2, 8, "point count", kClamped)};
 constexpr ItemSpec kCurdefEntry[] = {given(1, 2)};
@@ -163,8 +167,10 @@ constexpr ItemSpec kIntgel[] = {of(1, K::Dof, kByName), of(2, K::Function, kZero
 // The tube models: the geometry of every model, then each model's constants. Sines squared of
 // a fibre angle lie in 0..1; the Gent limits are above 0 (AORTAGN's own range where it checks
 // one).
-constexpr ItemSpec kEpipe[] = {above0(1, "measured outer R"), above0(2, "initial inner ri"),
-                               above0(3, "initial outer ro"), above0(4, "axial stretch"),
+constexpr ItemSpec kEpipe[] = {above0(1, "measured outer R"),
+                               above0(2, "initial inner ri"),
+                               above0(3, "initial outer ro"),
+                               above0(4, "axial stretch"),
                                given(5),
                                {6, 0, K::Choice, 0, 0, kRequired, "inflation model", "1-3",
                                 "NOT DEFINED MODEL for inflation EPIPE"}};
@@ -175,18 +181,21 @@ constexpr ItemSpec kEpipeGent[] = {given(7, 8), real(9, 0.1, 100, "Jm (max.stret
                                    real(10, 0, 0.999, "(SIN beta)**2")};
 constexpr ItemVariant kEpipeModels[] = {
     {6, "1", kEpipeFung, 12}, {6, "2", kEpipeHolzapfel, 11}, {6, "3", kEpipeGent, 10}};
-constexpr ItemSpec kEpiper[] = {above0(1, "measured outer R"), given(2),
-                                above0(3, "initial inner ri"), above0(4, "initial outer ro"),
+constexpr ItemSpec kEpiper[] = {above0(1, "measured outer R"),
+                                given(2),
+                                above0(3, "initial inner ri"),
+                                above0(4, "initial outer ro"),
                                 above0(5, "axial stretch after load"),
-                                above0(6, "axial stretch before load"), given(7),
+                                above0(6, "axial stretch before load"),
+                                given(7),
                                 {8, 0, K::Choice, 0, 0, kRequired, "torsion model", "1 3-5",
                                  "NOT DEFINED MODEL for torsion EPIPER"}};
 constexpr ItemSpec kEpiperGent4[] = {given(9, 10), above0(11, "Jf (anisotropic)"),
                                      real(12, 0, 1, "(SIN beta)**2"),
                                      wholes(13, 13, "integration intervals")};
-constexpr ItemSpec kEpiperGent5[] = {given(9, 10), above0(11, "Jm (max.stretch iso)"),
-                                     above0(12, "Jf (anisotropic)"), real(13, 0, 1, "(SIN beta)**2"),
-                                     wholes(14, 14, "integration intervals")};
+constexpr ItemSpec kEpiperGent5[] = {
+    given(9, 10), above0(11, "Jm (max.stretch iso)"), above0(12, "Jf (anisotropic)"),
+    real(13, 0, 1, "(SIN beta)**2"), wholes(14, 14, "integration intervals")};
 constexpr ItemSpec kEpiperHolzapfel[] = {given(9, 11), real(12, 0, 1, "(SIN beta)**2"),
                                          wholes(13, 13, "integration intervals")};
 constexpr ItemVariant kEpiperModels[] = {{8, "1", {}, 8},
@@ -195,9 +204,11 @@ constexpr ItemVariant kEpiperModels[] = {{8, "1", {}, 8},
                                          {8, "5", kEpiperHolzapfel, 13}};
 // The types as the command's prompt and help number them: 1-3 Fung, 4-5 Holzapfel, 7-8 Gent;
 // the uniaxial forms (2, 3, 5, 8) solve the transversal stretch themselves.
-constexpr ItemSpec kElonex[] = {above0(1, "axial stretch"), given(2), given(3, 5),
-                                {6, 0, K::Choice, 0, 0, kRequired, "tension model", "1-5 7-8",
-                                 "NOT DEFINED MODEL for ELONEX"}};
+constexpr ItemSpec kElonex[] = {
+    above0(1, "axial stretch"),
+    given(2),
+    given(3, 5),
+    {6, 0, K::Choice, 0, 0, kRequired, "tension model", "1-5 7-8", "NOT DEFINED MODEL for ELONEX"}};
 constexpr ItemSpec kElonexFung[] = {above0(2, "transversal stretch"), given(7, 11)};
 constexpr ItemSpec kElonexFung1[] = {above0(2, "transversal stretch"), given(7, 11),
                                      wholes(12, 12, "Newton steps")};
@@ -210,17 +221,18 @@ constexpr ItemSpec kElonexGent[] = {above0(2, "transversal stretch"), given(7, 8
 constexpr ItemSpec kElonexGent1[] = {given(7, 8), above0(9, "Jm (max.stretch)"),
                                      real(10, 0, 1, "(SIN beta)**2"), wholes(11, 11, "halvings")};
 constexpr ItemVariant kElonexModels[] = {
-    {6, "1", kElonexFung, 11},       {6, "2-3", kElonexFung1, 12},
-    {6, "4", kElonexHolzapfel, 10},  {6, "5", kElonexHolzapfel1, 11},
-    {6, "7", kElonexGent, 10},       {6, "8", kElonexGent1, 11}};
+    {6, "1", kElonexFung, 11},       {6, "2-3", kElonexFung1, 12}, {6, "4", kElonexHolzapfel, 10},
+    {6, "5", kElonexHolzapfel1, 11}, {6, "7", kElonexGent, 10},    {6, "8", kElonexGent1, 11}};
 
 constexpr ItemSpec kFoamColumns[] = {given(1, 15), column(16, 0, 0), column(17, 0, 0),
                                      column(18, 0, 0)};
 // The plateau lies above the boiling point at the ambient 100 kPa, where the vapour has an
 // overpressure, and below the plate's 180 C, which drives the heat into the layer.
 constexpr ItemSpec kFoamse[] = {real(1, 99.99, 180, "T-evaporation [C]", kAboveLo | kBelowHi),
-                                above0(2, "time-evaporation [s]"), above0(3, "time to 100C"),
-                                above0(4, "Thickness H [m]"), above0(5, "Mass [kg]"),
+                                above0(2, "time-evaporation [s]"),
+                                above0(3, "time to 100C"),
+                                above0(4, "Thickness H [m]"),
+                                above0(5, "Mass [kg]"),
                                 real(6, 0, 1, "Omega water [-]", kAboveLo | kBelowHi),
                                 given(7, 10)};
 constexpr ItemSpec kFoamv[] = {given(1, 15)};
@@ -229,10 +241,14 @@ constexpr ItemSpec kE[] = {whole(1, 0, kMaxNodesPerElement, "node count", 0, "no
 constexpr ItemSpec kEEntry[] = {of(1, K::Node, kSigned, "no element is made")};
 constexpr ItemList kEList{2, 1, 1, kMaxNodesPerElement, kEEntry, 0, {}, "nodes"};
 // (the volumes of the range that are none are skipped, and said)
-constexpr ItemSpec kMvl[] = {whole(1, 1, kMaxVolumes, "first volume"), whole(2, 1, kW, "divisions"),
-                             whole(3, 1, kW, "divisions"), whole(4, 1, kW, "divisions"),
-                             given(5, 7), choice(8, "nodes per element", "4 8 20"),
-                             whole(9, 0, kMaxVolumes, "last volume"), wholes(10, 10, "step"),
+constexpr ItemSpec kMvl[] = {whole(1, 1, kMaxVolumes, "first volume"),
+                             whole(2, 1, kW, "divisions"),
+                             whole(3, 1, kW, "divisions"),
+                             whole(4, 1, kW, "divisions"),
+                             given(5, 7),
+                             choice(8, "nodes per element", "4 8 20"),
+                             whole(9, 0, kMaxVolumes, "last volume"),
+                             wholes(10, 10, "step"),
                              choice(11, "inner nodes", "0 4")};
 // The items after the surface follow its corners: a triangle's or a quadrilateral's.
 constexpr ItemSpec kMsf[] = {of(1, K::Surface, 0, "nothing is meshed")};
@@ -240,37 +256,44 @@ constexpr ItemSpec kMsf[] = {of(1, K::Surface, 0, "nothing is meshed")};
 constexpr ItemSpec kMsfTriangle[] = {whole(2, 1, kW, "divisions", kOwn), given(3),
                                      whole(4, 3, 7, "element nodes", kOwn),
                                      whole(5, 0, 1, "inner nodes", kOwn)};
-constexpr ItemSpec kMsfQuadrilateral[] = {whole(2, 1, kW, "divisions", kOwn),
-                                          whole(3, 1, kW, "divisions", kOwn), given(4, 5),
-                                          whole(6, 3, 9, "element nodes", kOwn),
-                                          whole(7, 0, 1, "inner nodes", kOwn)};
+constexpr ItemSpec kMsfQuadrilateral[] = {
+    whole(2, 1, kW, "divisions", kOwn), whole(3, 1, kW, "divisions", kOwn), given(4, 5),
+    whole(6, 3, 9, "element nodes", kOwn), whole(7, 0, 1, "inner nodes", kOwn)};
 constexpr ItemVariant kMsfCorners[] = {{-1, "3 6", kMsfTriangle, 5},
                                        {-1, "4 8", kMsfQuadrilateral, 7}};
 constexpr ItemSpec kMct[] = {whole(1, 1, kMaxContours, "number of contours"),
-                             whole(2, 1, kW, "x-grid intervals"), whole(3, 1, kW, "y-grid intervals"),
-                             whole(4, 3, 8, "element nodes"), whole(5, 0, 1, "internal nodes")};
+                             whole(2, 1, kW, "x-grid intervals"),
+                             whole(3, 1, kW, "y-grid intervals"), whole(4, 3, 8, "element nodes"),
+                             whole(5, 0, 1, "internal nodes")};
 constexpr ItemSpec kMrg[] = {whole(1, 1, kMaxContours, "number of contours"),
-                             whole(2, 1, kW, "x-grid intervals"), whole(3, 1, kW, "y-grid intervals"),
-                             whole(4, 3, 8, "element nodes"), whole(5, 0, 1, "internal nodes"),
-                             wholes(6, 6, "smoothing iterations"), whole(7, 0, 1, "refinement"),
+                             whole(2, 1, kW, "x-grid intervals"),
+                             whole(3, 1, kW, "y-grid intervals"),
+                             whole(4, 3, 8, "element nodes"),
+                             whole(5, 0, 1, "internal nodes"),
+                             wholes(6, 6, "smoothing iterations"),
+                             whole(7, 0, 1, "refinement"),
                              given(8, 9)};
 // (the mesh programs say what they cannot mesh with)
-constexpr ItemSpec kMpt[] = {of(1, K::Point, kRangeFirst), of(2, K::Point), wholes(3, 5, "MPT item"),
-                             real(6, 0, 2, "control")};
+constexpr ItemSpec kMpt[] = {of(1, K::Point, kRangeFirst), of(2, K::Point),
+                             wholes(3, 5, "MPT item"), real(6, 0, 2, "control")};
 constexpr ItemSpec kMnd[] = {of(1, K::Node, kRangeFirst), of(2, K::Node), wholes(3, 5, "MND item"),
                              real(6, 0, 2, "control")};
 constexpr ItemSpec kPpt[] = {of(1, K::Point, kRangeFirst, "no particle is made"),
                              of(2, K::Point, 0, "no particle is made"), whole(3, 1, kW, "step")};
 constexpr ItemSpec kPardel[] = {whole(1, -kW, kW, "first particle", kClamped | kRangeFirst),
                                 whole(2, -kW, kW, "last particle", kClamped)};
-constexpr ItemSpec kMcr[] = {of(1, K::Curve, 0, "nothing is meshed"), whole(2, 1, kW, "divisions"),
-                             given(3), choice(4, "nodes per element", "2-3"),
-                             of(5, K::RcGroup, kClamped), whole(6, 0, kMaxCurves, "last curve"),
+constexpr ItemSpec kMcr[] = {of(1, K::Curve, 0, "nothing is meshed"),
+                             whole(2, 1, kW, "divisions"),
+                             given(3),
+                             choice(4, "nodes per element", "2-3"),
+                             of(5, K::RcGroup, kClamped),
+                             whole(6, 0, kMaxCurves, "last curve"),
                              wholes(7, 7, "step")};
 // A group of 0 quits the generation (" Zero group number - quit element generation"), a curve
 // that is none says "Error in CR-number": in a file the generators say so; the exchangers'
 // RC-group of MCR2 is not checked by it.
-constexpr ItemSpec kMcr2[] = {of(1, K::Curve, kOwn, "nothing is made"), of(2, K::Curve, kOwn, "nothing is made"),
+constexpr ItemSpec kMcr2[] = {of(1, K::Curve, kOwn, "nothing is made"),
+                              of(2, K::Curve, kOwn, "nothing is made"),
                               whole(3, 1, kW, "elements per curve", 0, "nothing is made"),
                               of(4, K::MpGroup, kRequired | kOwn, "nothing is made"),
                               of(5, K::MpGroup, kRequired | kOwn, "nothing is made"),
@@ -279,17 +302,21 @@ constexpr ItemSpec kMcr2[] = {of(1, K::Curve, kOwn, "nothing is made"), of(2, K:
                               of(8, K::RcGroup, kZeroOk, "nothing is made"),
                               of(9, K::EGroup, kRequired | kOwn, "nothing is made"),
                               of(10, K::EGroup, kRequired | kOwn, "nothing is made")};
-constexpr ItemSpec kMcr4[] = {of(1, K::Curve, 0, "nothing is made"), of(2, K::Curve, 0, "nothing is made"),
+constexpr ItemSpec kMcr4[] = {of(1, K::Curve, 0, "nothing is made"),
+                              of(2, K::Curve, 0, "nothing is made"),
                               of(3, K::RcGroup, kRequired | kOwn, "nothing is made"),
                               of(4, K::EGroup, kRequired | kOwn, "nothing is made")};
 constexpr ItemSpec kAttach[] = {of(1, K::Curve, 0, "no node is moved"),
                                 real(2, 0, kInf, "maximum distance")};
 constexpr ItemSpec kNmergs[] = {given(1, 6)};
 // Group numbers below 1 take group 1, as the commands' rule says (said by them).
-constexpr ItemSpec kErmod[] = {wholes(1, 1, "shape"), of(2, K::Point, 0, "no element is changed"),
-                               {3, 0, K::Real, 0, kInf, kAboveLo, "radius", {}, "no element is changed"},
-                               of(4, K::EGroup, kClamped), of(5, K::RcGroup, kClamped),
-                               of(6, K::MpGroup, kClamped)};
+constexpr ItemSpec kErmod[] = {
+    wholes(1, 1, "shape"),
+    of(2, K::Point, 0, "no element is changed"),
+    {3, 0, K::Real, 0, kInf, kAboveLo, "radius", {}, "no element is changed"},
+    of(4, K::EGroup, kClamped),
+    of(5, K::RcGroup, kClamped),
+    of(6, K::MpGroup, kClamped)};
 constexpr ItemSpec kErmel[] = {of(1, K::Element), of(2, K::EGroup, kClamped),
                                of(3, K::RcGroup, kClamped), of(4, K::MpGroup, kClamped)};
 constexpr ItemSpec kErmsf[] = {of(1, K::Surface), of(2, K::EGroup, kClamped),
@@ -304,11 +331,11 @@ constexpr ItemSpec kNfsf[] = {of(1, K::Surface, kSigned), kDofItem, kStatus, giv
 constexpr ItemSpec kNf[] = {of(1, K::Node), kDofItem, kStatus, given(4)};
 constexpr ItemSpec kNfpt[] = {of(1, K::Point), kDofItem, kStatus, given(4)};
 constexpr ItemSpec kInitia[] = {of(1, K::Dof, kByName), of(2, K::Function, kZeroOk)};
-constexpr ItemSpec kMofe[] = {of(1, K::Dof, kByName), whole(2, 1, 5, "element parameter column", 0, "nothing is done")};
+constexpr ItemSpec kMofe[] = {of(1, K::Dof, kByName),
+                              whole(2, 1, 5, "element parameter column", 0, "nothing is done")};
 constexpr ItemSpec kTime[] = {given(1)};
 constexpr ItemSpec kCtn[] = {of(1, K::Dof, kByName), whole(2, 0, 22, "number of pairs")};
-constexpr ItemSpec kCtnEntry[] = {of(1, K::Node, 0, "nothing is loaded"),
-                                  column(2, 0, 2, 10)};
+constexpr ItemSpec kCtnEntry[] = {of(1, K::Node, 0, "nothing is loaded"), column(2, 0, 2, 10)};
 constexpr ItemList kCtnList{3, 2, 2, 22, kCtnEntry, 0, {}, "pairs"};
 constexpr ItemSpec kCte[] = {whole(1, 1, 28, "element-parameter quantity"),
                              whole(2, 0, 22, "number of pairs")};
@@ -317,15 +344,18 @@ constexpr ItemList kCteList{3, 2, 2, 22, kCteEntry, 0, {}, "pairs"};
 
 constexpr ItemSpec kWriteb[] = {{1, 0, K::FileToWrite, 0, 0, 0, "name"}, wholes(2, 2, "form")};
 constexpr ItemSpec kNamepr[] = {text(1, "problem name")};
-constexpr ItemSpec kWrite[] = {whole(1, 1, 7, "file kind", 0, "nothing is written"), {2, 0, K::FileToWrite, 0, 0, 0, "name"}};
+constexpr ItemSpec kWrite[] = {whole(1, 1, 7, "file kind", 0, "nothing is written"),
+                               {2, 0, K::FileToWrite, 0, 0, 0, "name"}};
 // (a column below 2 leaves the file empty)
 constexpr ItemSpec kWriteColumn[] = {whole(3, -kW, 10, "column")};
 constexpr ItemVariant kWriteKinds[] = {{1, "7", kWriteColumn, 3}};
 // (a unit that takes no batch is the command's to say, before its file is looked for)
-constexpr ItemSpec kOpen[] = {wholes(1, 1, "unit"), {2, 0, K::FileToRead, 0, 0, kUnitFirst, "file"}};
+constexpr ItemSpec kOpen[] = {wholes(1, 1, "unit"),
+                              {2, 0, K::FileToRead, 0, 0, kUnitFirst, "file"}};
 constexpr ItemSpec kMop[] = {{1, 0, K::FileToRead, 0, 0, 0, "file"}};
 constexpr ItemSpec kClose[] = {wholes(1, 1, "unit")};
-constexpr ItemSpec kReadb[] = {text(1, "name")};
+// Item 2 is the file the menu chose, recorded beside the name it reads by.
+constexpr ItemSpec kReadb[] = {text(1, "name"), text(2, "file name")};
 constexpr ItemSpec kReomat[] = {{1, 0, K::FileToRead, 0, 0, 0, "file"},
                                 whole(2, 0, kW, "header line"),
                                 whole(3, 1, kW, "first data line", kRequired | kOwn),
@@ -337,23 +367,31 @@ constexpr ItemSpec kReadts[] = {text(1, "file-name pattern"), wholes(2, 2, "numb
 // (the readers say a file that is not there with the folders looked in)
 constexpr ItemSpec kRead[] = {whole(1, 1, 11, "file kind", 0, "nothing is read"),
                               {2, 0, K::FileToRead, 0, 0, kOwn, "file"}};
-constexpr ItemSpec kReadColumns[] = {whole(3, 1, kW, "first table column"), column(4, 0),
-                                     whole(5, 1, 10, "number of columns"),
-                                     whole(6, 0, kW, "header line"), whole(7, 1, kW, "first data line")};
-constexpr ItemSpec kReadCurve[] = {whole(3, 1, kW, "position of x"), whole(4, 1, kW, "position of y"),
-                                   column(5, 0), whole(6, 1, kW, "first data line")};
+constexpr ItemSpec kReadColumns[] = {
+    whole(3, 1, kW, "first table column"), column(4, 0), whole(5, 1, 10, "number of columns"),
+    whole(6, 0, kW, "header line"), whole(7, 1, kW, "first data line")};
+constexpr ItemSpec kReadCurve[] = {whole(3, 1, kW, "position of x"),
+                                   whole(4, 1, kW, "position of y"), column(5, 0),
+                                   whole(6, 1, kW, "first data line")};
 constexpr ItemSpec kReadValues[] = {of(3, K::Dof, kByName), whole(4, 1, 4, "value set")};
 constexpr ItemVariant kReadKinds[] = {{1, "1-6 9-10", {}, 2},
                                       {1, "7", kReadColumns, 7},
                                       {1, "8", kReadCurve, 6},
                                       {1, "11", kReadValues, 4}};
 
-constexpr ItemSpec kOption[] = {given(1, 3), wholes(4, 4, "source terms"), given(5),
-                                wholes(6, 6, "fouling model"), choice(7, "energy form", "0-2"),
-                                wholes(8, 8, "elimination threshold"), given(9, 14),
-                                choice(15, "buoyancy", "0-2"), choice(16, "phase change", "0-1"),
-                                choice(17, "flow rates", "0-1"), given(18, 19),
-                                wholes(20, 26, "iteration count"), given(27)};
+constexpr ItemSpec kOption[] = {given(1, 3),
+                                wholes(4, 4, "source terms"),
+                                given(5),
+                                wholes(6, 6, "fouling model"),
+                                choice(7, "energy form", "0-2"),
+                                wholes(8, 8, "elimination threshold"),
+                                given(9, 14),
+                                choice(15, "buoyancy", "0-2"),
+                                choice(16, "phase change", "0-1"),
+                                choice(17, "flow rates", "0-1"),
+                                given(18, 19),
+                                wholes(20, 26, "iteration count"),
+                                given(27)};
 constexpr ItemSpec kAccura[] = {given(1, 10)};
 constexpr ItemSpec kSolve[] = {given(1), whole(2, 0, kW, "number of steps"), given(3),
                                choice(4, "append mode", "0-2"), wholes(5, 11, "iteration count")};
@@ -361,21 +399,26 @@ constexpr ItemSpec kSolve[] = {given(1), whole(2, 0, kW, "number of steps"), giv
 constexpr ItemSpec kBox[] = {above0(1, "box size ratio")};
 constexpr ItemSpec kValue[] = {text(1, "variable", kRequired)};
 constexpr ItemSpec kTruss[] = {whole(1, 1, kW, "number of random trials"), given(2)};
-constexpr ItemSpec kTstep[] = {whole(1, 1, kW, "number of time steps"), real(2, 0, kInf, "time step")};
+constexpr ItemSpec kTstep[] = {whole(1, 1, kW, "number of time steps"),
+                               real(2, 0, kInf, "time step")};
 constexpr ItemSpec kTclear[] = {column(1, kRangeFirst), column(2, 0)};
 
 constexpr ItemSpec kRmodel[] = {text(1, "model name")};
-constexpr ItemSpec kMethod[] = {wholes(1, 1, "method"), whole(2, 0, rtd::kMaxEquations, "equations"),
+constexpr ItemSpec kMethod[] = {wholes(1, 1, "method"),
+                                whole(2, 0, rtd::kMaxEquations, "equations"),
                                 whole(3, 0, kW, "number of basic time steps"), given(4)};
 constexpr ItemSpec kParlabEntry[] = {text(1, "label")};
-constexpr ItemList kParlabList{1, 1, 0, int8_t(rtd::kMaxParameters), kParlabEntry, 0, {}, "parameters"};
+constexpr ItemList kParlabList{1, 1,  0,           int8_t(rtd::kMaxParameters), kParlabEntry,
+                               0, {}, "parameters"};
 constexpr ItemSpec kParlimEntry[] = {given(1, 2)};
-constexpr ItemList kParlimList{1, 2, 0, int8_t(rtd::kMaxParameters), kParlimEntry, 0, {}, "parameters"};
+constexpr ItemList kParlimList{1, 2,  0,           int8_t(rtd::kMaxParameters), kParlimEntry,
+                               0, {}, "parameters"};
 constexpr ItemSpec kParfitEntry[] = {given(1), whole(2, 0, kW, "fitting mode"),
                                      real(3, 1e-30, 1, "relaxation factor")};
 constexpr ItemList kParfitList{1, 3, 0, 15, kParfitEntry, 0, {}, "parameters"};
 constexpr ItemSpec kParsetEntry[] = {given(1)};
-constexpr ItemList kParsetList{1, 1, 0, int8_t(rtd::kMaxParameters), kParsetEntry, 0, {}, "parameters"};
+constexpr ItemList kParsetList{1, 1,  0,           int8_t(rtd::kMaxParameters), kParsetEntry,
+                               0, {}, "parameters"};
 constexpr ItemSpec kWmodif[] = {column(1, kRequired, 2, 10), given(2),
                                 row(3, "first row", kRangeFirst), row(4, "last row")};
 constexpr ItemSpec kPorts[] = {whole(1, 0, rtd::kMaxPorts, "port count", kClamped)};
@@ -384,10 +427,11 @@ constexpr ItemList kPortList{2, 1, 1, int8_t(rtd::kMaxPorts), kPortEntry, 0, {},
 // A column that is none says "Wrong column specification" in a file.
 constexpr ItemSpec kLinreg[] = {wholes(1, 1, "model"), column(2, kOwn), column(3, kOwn),
                                 column(4, kOwn), column(5, kOwn)};
-constexpr ItemSpec kTcreg[] = {column(1, kOwn), column(2, kOwn), choice(3, "regression function", "0-2"),
+constexpr ItemSpec kTcreg[] = {column(1, kOwn), column(2, kOwn),
+                               choice(3, "regression function", "0-2"),
                                row(4, "first row", kRangeFirst), row(5, "last row")};
 constexpr ItemSpec kNlr2[] = {wholes(1, 1, "model"), column(2, kOwn), column(3, kOwn),
-                              column(4, kOwn), column(5, kOwn), column(6, kOwn)};
+                              column(4, kOwn),       column(5, kOwn), column(6, kOwn)};
 constexpr ItemSpec kCompar[] = {whole(1, 1, 5, "number of pairs", kRequired),
                                 row(2, "first row", kRangeFirst | kRequired),
                                 row(3, "last row", kRequired)};
@@ -396,7 +440,8 @@ constexpr ItemList kComparList{4, 3, 1, 5, kComparEntry, 0, {}, "pairs"};
 constexpr ItemSpec kPardef[] = {
     whole(1, 0, rtd::kMaxParameters, "parameter count", kNegativeOk, "nothing is defined")};
 constexpr ItemSpec kPardefEntry[] = {text(1, "variable")};
-constexpr ItemList kPardefList{2, 1, 1, int8_t(rtd::kMaxParameters), kPardefEntry, 0, {}, "parameters"};
+constexpr ItemList kPardefList{2, 1,  1,           int8_t(rtd::kMaxParameters), kPardefEntry,
+                               0, {}, "parameters"};
 constexpr ItemSpec kCriter[] = {choice(1, "criterion", "0-7")};
 
 constexpr ItemSpec kColumn1[] = {column(1)};
@@ -415,17 +460,19 @@ constexpr ItemSpec own_above0(int8_t k, std::string_view what) {
 }
 constexpr ItemSpec kIdmser[] = {column(1), own_above0(2, "number of mixers"),
                                 own_above0(3, "mean residence time")};
-constexpr ItemSpec kPaseri[] = {column(1), own_above0(2, "mixers of series 1"),
-                                own_above0(3, "mixers of series 2"), given(4),
-                                own_above0(5, "residence-time ratio"),
-                                own_above0(6, "mean residence time")};
+constexpr ItemSpec kPaseri[] = {
+    column(1), own_above0(2, "mixers of series 1"),   own_above0(3, "mixers of series 2"),
+    given(4),  own_above0(5, "residence-time ratio"), own_above0(6, "mean residence time")};
 constexpr ItemSpec kSmooth[] = {column(1), column(2), wholes(3, 3, "method"),
                                 row(4, "first row", kRangeFirst), row(5, "last row", kClamped)};
 // The rows are taken in either order, and cut to the matrix.
 constexpr ItemSpec kTcjoin[] = {column(1), column(2), column(3), row(4, "row", kClamped),
                                 row(5, "row", kClamped)};
-constexpr ItemSpec kTail[] = {column(1), column(2), choice(3, "tail kind", "-3--1 1-3"),
-                              row(4, "first row of the fit", kRangeFirst), row(5, "last row of the fit"),
+constexpr ItemSpec kTail[] = {column(1),
+                              column(2),
+                              choice(3, "tail kind", "-3--1 1-3"),
+                              row(4, "first row of the fit", kRangeFirst),
+                              row(5, "last row of the fit"),
                               row(6, "row where the tail begins")};
 constexpr ItemSpec kTrcor[] = {column(1), column(2), given(3),
                                whole(4, 1, 80, "number of Laguerre functions"),
@@ -437,7 +484,8 @@ constexpr ItemSpec kShift[] = {column(1), column(2), given(3)};
 constexpr ItemSpec kTcoshf[] = {column(1), column(2), given(3, 4)};
 constexpr ItemSpec kTcend[] = {given(1, 2)};
 constexpr ItemSpec kTcfun[] = {{1, 0, K::Expression, 0, 0, kRequired, "column formula"}};
-constexpr ItemSpec kTcfr[] = {row(1, "first row", kRangeFirst | kClamped), row(2, "last row", kClamped),
+constexpr ItemSpec kTcfr[] = {row(1, "first row", kRangeFirst | kClamped),
+                              row(2, "last row", kClamped),
                               {3, 0, K::Expression, 0, 0, kRequired, "column formula"}};
 constexpr ItemSpec kTcset[] = {column(1), whole(2, 1, 19, "column kind"), text(3, "label")};
 constexpr ItemSpec kTcinp[] = {column(1), row(2, "row", kRequired), given(3)};
@@ -449,8 +497,7 @@ constexpr ItemVariant kTcfftMethods[] = {{1, "1-3", kTcfftModel, 7}, {1, "4", kT
 constexpr ItemSpec kScale[] = {given(1, 4), text(5, "label of X"), text(6, "label of Y")};
 constexpr ItemSpec kDetdef[] = {whole(1, 1, 10, "detector", 0, "nothing is defined"), given(2, 7),
                                 above0(8, "aperture diameter"), given(9, 11)};
-constexpr ItemSpec kDetdof[] = {of(1, K::Dof, kByName), given(2, 3),
-                                choice(4, "algorithm", "1-6"),
+constexpr ItemSpec kDetdof[] = {of(1, K::Dof, kByName), given(2, 3), choice(4, "algorithm", "1-6"),
                                 whole(5, 1, 10, "number of detectors", kRequired)};
 constexpr ItemSpec kDetfun[] = {of(1, K::Function), given(2, 3), choice(4, "algorithm", "1-6"),
                                 whole(5, 1, 10, "number of detectors", kRequired)};
@@ -463,8 +510,9 @@ constexpr ItemSpec kWall[] = {of(1, K::Curve), wholes(2, 2, "status")};
 constexpr ItemSpec kFluenf[] = {text(1, "name", kRequired), text(2, "name"), wholes(3, 3, "count")};
 constexpr ItemSpec kFluent[] = {text(1, "name", kRequired), text(2, "name"), given(3),
                                 wholes(4, 8, "FLUENT item")};
-constexpr ItemSpec kUnifil[] = {text(1, "result-file name", kRequired), text(2, "file-name pattern"),
-                                whole(3, 1, kW, "number of steps"), given(4)};
+constexpr ItemSpec kUnifil[] = {text(1, "result-file name", kRequired),
+                                text(2, "file-name pattern"), whole(3, 1, kW, "number of steps"),
+                                given(4)};
 
 // ---- kvd's loop: pictures and lists, checked before they draw, pick or ask -----------------
 constexpr ItemSpec kGraph[] = {whole(1, 0, kDofSlots, "DOF kind"), whole(2, 0, 4, "value set")};
@@ -478,7 +526,7 @@ constexpr ItemSpec kNident[] = {choice(1, "zone", "1-3"), whole(2, 1, kDofSlots,
 constexpr ItemSpec kEident[] = {choice(1, "choice", "1-6")};
 constexpr ItemSpec kNfplot[] = {of(1, K::Node), of(2, K::Node), given(3),
                                 whole(4, 1, kDofSlots, "DOF kind")};
-constexpr ItemSpec kPfplot[] = {choice(1, "zone", "1-3"), whole(2, 1, kDofSlots, "DOF kind"),
+constexpr ItemSpec kPfplot[] = {choice(1, "zone", "1-4"), whole(2, 1, kDofSlots, "DOF kind"),
                                 choice(3, "size", "0-3")};
 constexpr ItemSpec kGfcr[] = {of(1, K::Curve), of(2, K::Function)};
 constexpr ItemSpec kGd3[] = {of(1, K::Surface), of(2, K::Function)};
@@ -569,7 +617,7 @@ constexpr CommandRecord kRecords[] = {
     listed(B::CTE, kCte, kCteList),
     rec(B::WRITEB, kWriteb, 2), rec(B::NAMEPR, kNamepr, 1),
     chosen(B::WRITE, kWrite, 2, kWriteKinds), rec(B::OPEN, kOpen, 2), rec(B::MOP, kMop, 1),
-    rec(B::CLOSE, kClose, 1), rec(B::READB, kReadb, 1), listed(B::REOMAT, kReomat, kReomatList),
+    rec(B::CLOSE, kClose, 1), with_unused(rec(B::READB, kReadb, 2), bit(2)), listed(B::REOMAT, kReomat, kReomatList),
     rec(B::READTS, kReadts, 4), chosen(B::READ, kRead, 2, kReadKinds),
     with_unused(rec(B::OPTION, kOption, 27), bit(27)), rec(B::ACCURA, kAccura, 10),
     // (the solver program reads items 1 to 4 from the model file)
@@ -715,10 +763,9 @@ int32_t items_used(const CommandRecord& r) {
 uint64_t items_read_as_text(const CommandRecord& r) {
     uint64_t bits = 0;
     const auto add = [&](const ItemSpec& s, int32_t first) {
-        const bool text = s.kind == K::Text || s.kind == K::FileToRead ||
-                          s.kind == K::FileToWrite ||
-                          (s.kind == K::Expression && s.what != "condition") ||
-                          (s.flags & kByName) != 0;
+        const bool text =
+            s.kind == K::Text || s.kind == K::FileToRead || s.kind == K::FileToWrite ||
+            (s.kind == K::Expression && s.what != "condition") || (s.flags & kByName) != 0;
         if (!text) return;
         for (int32_t k = first; k <= first + (s.last_item() - s.item) && k <= kMaxItems; ++k)
             bits |= bit(k);
@@ -730,34 +777,54 @@ uint64_t items_read_as_text(const CommandRecord& r) {
         const ItemList& l = *r.list;
         for (const ItemSpec& s : l.entry)
             for (int32_t e = 0; e < l.most; ++e)
-                if (l.from + e * l.per + s.item - 1 <= kMaxItems) add(s, l.from + e * l.per + s.item - 1);
+                if (l.from + e * l.per + s.item - 1 <= kMaxItems)
+                    add(s, l.from + e * l.per + s.item - 1);
     }
     return bits;
 }
 
 std::string_view item_kind_name(ItemKind kind) {
     switch (kind) {
-    case K::Node: return "node";
-    case K::Element: return "element";
-    case K::Point: return "point";
-    case K::Curve: return "curve";
-    case K::Surface: return "surface";
-    case K::Volume: return "volume";
-    case K::Contour: return "contour";
-    case K::Function: return "function";
-    case K::Column: return "column";
-    case K::Row: return "row";
-    case K::Dof: return "DOF kind";
-    case K::EGroup: return "E-group";
-    case K::MpGroup: return "MP-group";
-    case K::RcGroup: return "RC-group";
+    case K::Node:
+        return "node";
+    case K::Element:
+        return "element";
+    case K::Point:
+        return "point";
+    case K::Curve:
+        return "curve";
+    case K::Surface:
+        return "surface";
+    case K::Volume:
+        return "volume";
+    case K::Contour:
+        return "contour";
+    case K::Function:
+        return "function";
+    case K::Column:
+        return "column";
+    case K::Row:
+        return "row";
+    case K::Dof:
+        return "DOF kind";
+    case K::EGroup:
+        return "E-group";
+    case K::MpGroup:
+        return "MP-group";
+    case K::RcGroup:
+        return "RC-group";
     case K::FileToRead:
-    case K::FileToWrite: return "file";
-    case K::Expression: return "expression";
-    case K::Text: return "text";
+    case K::FileToWrite:
+        return "file";
+    case K::Expression:
+        return "expression";
+    case K::Text:
+        return "text";
     case K::Real:
-    case K::Given: return "value";
-    default: return "item";
+    case K::Given:
+        return "value";
+    default:
+        return "item";
     }
 }
 
@@ -790,7 +857,8 @@ bool in_choices(int32_t n, std::string_view choices) {
         int32_t a = 0, b = 0;
         std::from_chars(r.data(), r.data() + (dash == std::string_view::npos ? r.size() : dash), a);
         b = a;
-        if (dash != std::string_view::npos) std::from_chars(r.data() + dash + 1, r.data() + r.size(), b);
+        if (dash != std::string_view::npos)
+            std::from_chars(r.data() + dash + 1, r.data() + r.size(), b);
         if (n >= a && n <= b) return true;
     }
     return false;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace korvid::executor {
 
@@ -123,10 +124,32 @@ void convol(std::string_view, int32_t) {
     request_plot("GRAFTC", 2, 4);
 }
 
-void parlab(std::string_view, int32_t) {
+// The descriptions of PARLAB's line: the texts between its commas after the keyword, up to a
+// ';', each without its outer blanks. A description may hold blanks ("Mean time"), which the
+// split of items would take for separators.
+std::vector<std::string> descriptions(std::string_view line) {
+    std::vector<std::string> texts;
+    const size_t b = line.find_first_not_of(' ');
+    size_t at = b == std::string_view::npos ? line.size() : line.find_first_of(" ,;", b);
+    while (at < line.size() && line[at] != ';') {
+        const size_t end = std::min(line.find_first_of(",;", at + 1), line.size());
+        std::string_view t = line.substr(at + 1, end - at - 1);
+        t.remove_prefix(std::min(t.size(), t.find_first_not_of(' ')));
+        texts.emplace_back(cmdline::trim_right(t));
+        at = end;
+    }
+    return texts;
+}
+
+void parlab(std::string_view line, int32_t) {
     if (!parameter_table_defined()) return;
-    for (int32_t i = 1; i <= std::min(parameters(), kMaxItems); ++i)
-        ParamText.set(text(i).substr(0, size_t(ParamText.len)), i);
+    const std::vector<std::string> texts = descriptions(line);
+    for (int32_t i = 1; i <= std::min(parameters(), kMaxItems); ++i) {
+        // (a view of the text itself: beside "" the choice would make a temporary string)
+        const std::string_view t =
+            size_t(i) <= texts.size() ? std::string_view(texts[size_t(i - 1)]) : std::string_view();
+        ParamText.set(t.substr(0, size_t(ParamText.len)), i);
+    }
 }
 
 void parlim(std::string_view, int32_t) {

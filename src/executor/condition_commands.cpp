@@ -7,6 +7,7 @@
 #include "executor/mesh_views.hpp"
 #include "executor/plot_requests.hpp"
 
+#include "core/capacities.hpp"
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/user_functions.hpp"
@@ -143,7 +144,8 @@ void body_nfpt(std::string_view, int32_t) {
 // value scaled by the function their status names.
 void body_initia(std::string_view, int32_t) {
     const int32_t k = item_whole(1), f = item_whole(2);
-    const bool function = (f >= -10 && f <= 50) || (std::abs(f) >= 101 && std::abs(f) <= 105);
+    const bool function = (f >= capacity::kFunctionFirst && f <= capacity::kFunctionLast) ||
+                          (std::abs(f) >= 101 && std::abs(f) <= 105);
     if (!function)
         core::item_names_nothing(2, "function", "functions are -10 to 50 (and 101 to 105)");
     if (!dof_kind(1, k) || !function) return;
@@ -158,7 +160,7 @@ void body_initia(std::string_view, int32_t) {
         const int32_t i = dof_index(k, n);
         if (i == 0) continue;
         for (int32_t j = 1; j <= nj; ++j)
-            if (const int32_t d = dof_index(j, n)) word_ref<float>(10 + j) = V3(d);
+            if (const int32_t d = dof_index(j, n)) dof_variable(j) = V3(d);
         XX = XND(n);
         YY = YND(n);
         ZZ = ZND(n);

@@ -5,6 +5,7 @@
 #include "executor/file_records.hpp"
 
 #include "core/catalogue.hpp"
+#include "core/epar_codes.hpp"
 #include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 
@@ -33,10 +34,10 @@ int32_t parameters_of(int32_t kind) {
     return kind == 0 ? 0 : std::clamp<int32_t>(NEPK(kind), 0, kEparColumns);
 }
 
-// Slots of quantities 22 and 23 ("E1 pipe", "E2 pipe") hold INTEGER values.
+// The slots of an exchanger's two pipes hold INTEGER values.
 bool integer_slot(int32_t kind, int32_t slot) {
     const int32_t q = KEPN(kind, slot);
-    return q == 22 || q == 23;
+    return q == kE1PIPE || q == kE2PIPE;
 }
 
 using layout::Field;
@@ -53,11 +54,10 @@ std::string_view slot_format(const Reading& r, int64_t k) {
 
 // The parameters are those of the model's elements: the file holds one line for each.
 constexpr Field kCount[] = {
-    Field{"element count", Num::Int, model_elements, model_elements, "elements of the model"}
-        .as("I7")};
+    Field{"element count", Num::Int, model_elements, model_elements, "elements of the model"}.as(
+        "I7")};
 constexpr Field kNumber[] = {
-    Field{"element number", Num::Int, layout::constant<1>, model_elements,
-          "elements of the model"}
+    Field{"element number", Num::Int, layout::constant<1>, model_elements, "elements of the model"}
         .as("I6")};
 constexpr Field kValue[] = {{"parameter", Num::Real}};
 constexpr layout::Statement kCountLine[] = {

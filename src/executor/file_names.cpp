@@ -91,9 +91,7 @@ int32_t open_named(int32_t IU, const std::string& name) {
     if (name.empty()) return 0;
     // A folder of that name, or a file that may not be read, is said: choosing another file in
     // its place would go on with a file the line does not name.
-    std::error_code ec;
-    const std::string native = fio::native_path(name);
-    if (std::filesystem::is_directory(native, ec)) {
+    if (names_a_folder(name)) {
         core::report_fault(" ERROR: " + name + " is not opened: it is a folder, not a file");
         return -1;
     }
@@ -174,12 +172,12 @@ bool open_input(int32_t IU, const std::string& NAME, bool announce) {
         has_folder(name) ? fio::find_in_current(name) : fio::find_existing(name);
     if (!found) {
         // Said with the files looked for, so that a name typed without its extension shows.
-        std::error_code ec;
-        const std::filesystem::path file(fio::native_path(name));
-        if (std::filesystem::is_directory(file, ec)) {
+        if (names_a_folder(name)) {
             core::report_fault(" ERROR: " + name + " is not read: it is a folder, not a file");
             return false;
         }
+        std::error_code ec;
+        const std::filesystem::path file(fio::native_path(name));
         std::string looked = std::filesystem::absolute(file, ec).string();
         if (!has_folder(name))
             looked += ", " + (std::filesystem::absolute("FILES", ec) / file).string() + ", " +
@@ -221,6 +219,11 @@ bool put_file_number(std::string& name, int32_t n) {
     const std::string digits = fio::fmt("(I" + std::to_string(width) + ")", n);
     name.replace(dot - size_t(width), size_t(width), digits);
     return true;
+}
+
+bool names_a_folder(std::string_view name) {
+    std::error_code ec;
+    return !name.empty() && std::filesystem::is_directory(fio::native_path(name), ec);
 }
 
 std::string_view unit_kept_by_kvd(int32_t unit) {

@@ -21,6 +21,10 @@ void FOPEN(int32_t IU, std::string& NAME);
 // " Opening ..." line of FOPEN on the console.
 bool open_input(int32_t IU, const std::string& NAME, bool announce = true);
 
+// Whether the name (as typed, with '\\' or '/' between folders) is a folder: a name the
+// readers refuse as " it is a folder, not a file" rather than as a file that is not there.
+bool names_a_folder(std::string_view name);
+
 // What kvd keeps on a unit of its own (the session file, the listing, a window, ...), or empty
 // for a unit that is free for the user's files (OPEN refuses kvd's own).
 std::string_view unit_kept_by_kvd(int32_t unit);

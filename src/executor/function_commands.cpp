@@ -2,6 +2,7 @@
 #include "executor/function_commands.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "core/capacities.hpp"
 #include "core/command_faults.hpp"
 #include "core/user_functions.hpp"
 #include "executor/geometric_model.hpp"
@@ -30,7 +31,8 @@ constexpr int32_t kFunctionSlots = 9, kTablePoints = 8;
 constexpr int32_t kCodeWords = cmdline::kCodeCapacity, kTextLength = cmdline::kItemLength;
 
 bool function_number(int32_t f) {
-    return geometry::names_in_range(1, f, -10, 50, "function", "nothing is defined");
+    return geometry::names_in_range(1, f, capacity::kFunctionFirst, capacity::kFunctionLast,
+                                    "function", "nothing is defined");
 }
 
 // Item k's text cut at its first ';'.
@@ -131,7 +133,8 @@ void funval(std::string_view, int32_t) {
         const double f = std::floor(double(v));
         seti(word, f >= 2147483647.0 ? INT32_MAX : f <= -2147483648.0 ? INT32_MIN : int32_t(f));
     }
-    fio::write_fmt(kConsoleUnit, "(' Value ',E10.3,' assigned to ',A80)", v, executor::item_text(1));
+    fio::write_fmt(kConsoleUnit, "(' Value ',E10.3,' assigned to ',A80)", v,
+                   executor::item_text(1));
 }
 
 // INTEGRAL := the integral, and its line on the listing: " Integral (" what, item 1 (I2),

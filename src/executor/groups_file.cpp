@@ -4,6 +4,7 @@
 #include "executor/file_layout.hpp"
 #include "executor/file_records.hpp"
 
+#include "core/capacities.hpp"
 #include "core/catalogue.hpp"
 #include "core/group_columns.hpp"
 #include "core/model_area.hpp"
@@ -30,7 +31,7 @@ std::string caption(std::string_view text, size_t n) {
 
 // The listing of the functions, for the reader of the file: the lines after its heading.
 void function_lines(std::vector<std::string>& lines) {
-    for (int32_t k = -10; k <= 50; ++k) {
+    for (int32_t k = capacity::kFunctionFirst; k <= capacity::kFunctionLast; ++k) {
         const int32_t slot = IFUN(k);
         if (slot > 0 && slot <= LFUN.size)
             lines.push_back(
@@ -111,10 +112,18 @@ void WREGROUP(int32_t IU) {
     layout::Reading r;
     std::string eg = " E-group  ", rc = " RC-group ", mp = " MP-group ";
     for (int32_t j = 1; j <= kEgColumns; ++j) eg.append(" ").append(caption(eg_caption(j), 4));
-    for (int32_t j = 1; j <= kRcColumns; ++j) rc.append("       ").append(caption(rc_caption(j), 4));
+    for (int32_t j = 1; j <= kRcColumns; ++j)
+        rc.append("       ").append(caption(rc_caption(j), 4));
     for (int32_t j = 1; j <= kMpColumns; ++j) mp.append("   ").append(caption(mp_caption(j), 8));
     r.lines = {job_line() + "     " + caption(analysis_name(AnalysisKind), 4),
-               "", eg, "", rc, "", mp, "", " Index_RPN_Function"};
+               "",
+               eg,
+               "",
+               rc,
+               "",
+               mp,
+               "",
+               " Index_RPN_Function"};
     function_lines(r.lines);
     r.counts = {NEG(), NRC(), NMP()};
     auto& egs = r.tables.emplace_back(size_t(neg));

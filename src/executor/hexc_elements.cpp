@@ -7,6 +7,7 @@
 #include "executor/mesh_views.hpp"
 
 #include "core/catalogue.hpp"
+#include "core/epar_codes.hpp"
 #include "felib/point_location.hpp"
 #include "platform/fio/units.hpp"
 
@@ -20,7 +21,6 @@ using namespace core;
 
 namespace {
 
-constexpr int32_t kFirstPipeQuantity = 22, kSecondPipeQuantity = 23;
 constexpr int32_t kMaxPerCurve = 100;
 
 // Room for the nodes, elements and connectivity entries about to be appended; the limit that
@@ -63,8 +63,8 @@ void append_coupling(int32_t a, int32_t b, int32_t egx, int32_t rcx) {
     const int32_t nodes[4] = {node_of(a, 1), node_of(a, 2), node_of(b, 1), node_of(b, 2)};
     EGTAB(egx, kEgEname) = kHEXC;
     const int32_t e = append_element(nodes, 4, egx, rcx, IMPACT);
-    const int32_t c1 = epar_column(kHEXC, kFirstPipeQuantity);
-    const int32_t c2 = epar_column(kHEXC, kSecondPipeQuantity);
+    const int32_t c1 = epar_column(kHEXC, kE1PIPE);
+    const int32_t c2 = epar_column(kHEXC, kE2PIPE);
     if (c1 >= 1) word_ref<int32_t>(EPAR.word(e, c1)) = a;
     if (c2 >= 1) word_ref<int32_t>(EPAR.word(e, c2)) = b;
 }

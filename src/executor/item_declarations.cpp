@@ -5,6 +5,7 @@
 #include "executor/item_declarations.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "core/capacities.hpp"
 #include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 #include "core/text_utils.hpp"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -85,7 +87,7 @@ int32_t group_capacity(ItemKind kind) {
 }
 
 bool function_defined(int32_t f) {
-    if (f >= -10 && f <= 50) return IFUN(f) != 0;
+    if (f >= capacity::kFunctionFirst && f <= capacity::kFunctionLast) return IFUN(f) != 0;
     return std::abs(f) >= 101 && std::abs(f) <= 105;
 }
 
@@ -97,7 +99,8 @@ std::string choices_said(std::string_view choices) {
         if (end == std::string_view::npos) end = choices.size();
         std::string r(choices.substr(at, end - at));
         at = end + 1;
-        if (r == "<0") r = "below 0";
+        if (r == "<0")
+            r = "below 0";
         else if (const size_t dash = r.find('-', 1); dash != std::string::npos)
             r = r.substr(0, dash) + " to " + r.substr(dash + 1);
         t += (t.empty() ? "" : at >= choices.size() ? " or " : ", ") + r;
@@ -122,15 +125,21 @@ bool file_to_read(int32_t k) {
     if (name.empty()) return true;
     const bool folder = name.find_first_of("\\/") != std::string::npos;
     if (folder ? fio::find_in_current(name) : fio::find_existing(name)) return true;
-    // Said as the readers say it, with the files looked for, so that a name typed without its
-    // extension shows.
+    // A folder of the name is there, but is nothing to read.
+    if (names_a_folder(name)) {
+        report_fault(" ERROR: " + name + " is not read: it is a folder, not a file");
+        return false;
+    }
     std::error_code ec;
     const std::filesystem::path file(fio::native_path(name));
+    // Said as the readers say it, with the files looked for, so that a name typed without its
+    // extension shows.
     std::string looked = std::filesystem::absolute(file, ec).string();
     if (!folder)
         looked += ", " + (std::filesystem::absolute("FILES", ec) / file).string() + ", " +
                   (std::filesystem::path(fio::program_folder()) / "FILES" / file).string();
-    report_fault(" ERROR: " + name + " is not read: there is no such file", "; looked for " + looked);
+    report_fault(" ERROR: " + name + " is not read: there is no such file",
+                 "; looked for " + looked);
     return false;
 }
 
@@ -155,7 +164,8 @@ bool column_formula(int32_t k) {
     const int32_t c = target.size() > 3 ? 99 : std::stoi(target.substr(1));
     if (c >= 1 && c <= rtd::kMopColumns) return true;
     report_fault(" ERROR: item " + std::to_string(k) + " of " + keyword() + " (" + t +
-                 "): there is no column " + target + "; the observation matrix has columns C1 "
+                 "): there is no column " + target +
+                 "; the observation matrix has columns C1 "
                  "to C10; the line is not executed");
     return false;
 }
@@ -211,9 +221,10 @@ bool whole_in_range(const ItemSpec& s, int32_t k, int32_t n) {
                                std::string(instead_of(s)));
         return false;
     }
-    return out_of(s, k, s.hi >= kWhole ? number(s.lo) + " or more"
-                        : s.lo <= -kWhole ? number(s.hi) + " or less"
-                                          : number(s.lo) + " to " + number(s.hi));
+    return out_of(s, k,
+                  s.hi >= kWhole    ? number(s.lo) + " or more"
+                  : s.lo <= -kWhole ? number(s.hi) + " or less"
+                                    : number(s.lo) + " to " + number(s.hi));
 }
 
 int32_t items_given() { return std::clamp<int32_t>(ItemCount, 0, kMaxItems); }
@@ -238,7 +249,8 @@ bool item_fits(const ItemSpec& s, int32_t k) {
         if (n == 0 && (s.flags & kZeroOk)) return true;
         if (s.flags & kClamped) return true;
         const int32_t m = (s.flags & kSigned) ? std::abs(n) : n;
-        return geometry::names_one_of(k, m, entity_count(s.kind), item_kind_name(s.kind), s.instead);
+        return geometry::names_one_of(k, m, entity_count(s.kind), item_kind_name(s.kind),
+                                      s.instead);
     }
     case K::EGroup:
     case K::MpGroup:
@@ -250,7 +262,8 @@ bool item_fits(const ItemSpec& s, int32_t k) {
         if ((n == 0 && (s.flags & kZeroOk)) || (s.flags & kClamped)) return true;
         return geometry::names_in_range(k, n, 1, kDofSlots, "DOF kind", s.instead);
     case K::Function:
-        if (!(n >= -10 && n <= 50) && !(std::abs(n) >= 101 && std::abs(n) <= 105)) {
+        if (!(n >= capacity::kFunctionFirst && n <= capacity::kFunctionLast) &&
+            !(std::abs(n) >= 101 && std::abs(n) <= 105)) {
             item_names_nothing(k, "function", "functions are -10 to 50 (and 101 to 105)");
             return false;
         }
@@ -267,9 +280,9 @@ bool item_fits(const ItemSpec& s, int32_t k) {
         if (n == 0 && (s.flags & kZeroOk)) return true;
         const int32_t rows = rtd::mop_rows();
         if (n >= 1 && n <= rows) return true;
-        const std::string has = rows <= 0 ? "the observation matrix has no rows"
-                                          : "the observation matrix has rows 1 to " +
-                                                std::to_string(rows);
+        const std::string has =
+            rows <= 0 ? "the observation matrix has no rows"
+                      : "the observation matrix has rows 1 to " + std::to_string(rows);
         // A row outside the matrix where the command cuts its range to it: it acts.
         if ((s.flags & kClamped) && rows >= 1) {
             item_names_nothing(k, "row",
@@ -293,7 +306,8 @@ bool item_fits(const ItemSpec& s, int32_t k) {
         if (!std::isfinite(s.hi))
             return out_of(s, k, from + ((s.flags & kAboveLo) ? "" : " or more"));
         if (s.flags & (kAboveLo | kBelowHi))
-            return out_of(s, k, from + ((s.flags & kBelowHi) ? " and below " : " to ") + number(s.hi));
+            return out_of(s, k,
+                          from + ((s.flags & kBelowHi) ? " and below " : " to ") + number(s.hi));
         return out_of(s, k, number(s.lo) + " to " + number(s.hi));
     }
     case K::Choice:
@@ -395,7 +409,8 @@ bool list_fits(const CommandRecord& r, bool typed) {
     const int32_t whole = std::max(0, have - (l.from - 1)) / l.per;
     report_fault(" " + keyword() + ": item " + std::to_string(c) + " (" + shown(c) + ") counts " +
                  std::to_string(n) + " " + std::string(l.entries) + ", but the line gives " +
-                 std::to_string(whole) + (whole * l.per + l.from - 1 < have ? " and part of one" : "") +
+                 std::to_string(whole) +
+                 (whole * l.per + l.from - 1 < have ? " and part of one" : "") +
                  "; nothing is done");
     return false;
 }
@@ -407,9 +422,16 @@ bool whole_number_fits(int32_t k, std::string_view what) {
     // A word the translator did not read is said as such.
     if (!cmdline::item_translated(k) && !typed_text(k).empty()) return true;
     if (std::isfinite(v) && std::fabs(v) <= kWhole && v == std::floor(v)) return true;
-    const std::string head = " " + keyword() + ": item " + std::to_string(k) + " (" + shown(k) + ")";
+    // An expression is said with its value, which is what is beyond.
+    const std::string t = typed_text(k);
+    char* end = nullptr;
+    (void)std::strtod(t.c_str(), &end);
+    const bool literal = !t.empty() && end != nullptr && *end == '\0';
+    const std::string head = " " + keyword() + ": item " + std::to_string(k) + " (" + shown(k) +
+                             (literal ? std::string() : " = " + number(v)) + ")";
     if (!std::isfinite(v) || std::fabs(v) > kWhole)
-        report_fault(head + " is beyond the whole numbers an item holds (-1000000 to 1000000), as " +
+        report_fault(head +
+                     " is beyond the whole numbers an item holds (-1000000 to 1000000), as " +
                      std::string(what) + "; nothing is done");
     else
         report_fault(head + " is not a whole number, as " + std::string(what) +
@@ -460,10 +482,9 @@ bool refuse_by_record(const CommandRecord& r, bool typed) {
         // The last of a range may not come before its first.
         if ((s.flags & kRangeFirst) && k + 1 <= given_count && !typed_text(k + 1).empty() &&
             cmdline::item_translated(k + 1) && ItemInt(k + 1) < ItemInt(k)) {
-            report_fault(" " + keyword() + ": item " + std::to_string(k + 1) + " (" +
-                         shown(k + 1) + ") comes before item " + std::to_string(k) + " (" +
-                         shown(k) + "): the range selects nothing; " +
-                         std::string(instead_of(s)));
+            report_fault(" " + keyword() + ": item " + std::to_string(k + 1) + " (" + shown(k + 1) +
+                         ") comes before item " + std::to_string(k) + " (" + shown(k) +
+                         "): the range selects nothing; " + std::string(instead_of(s)));
             return true;
         }
     }

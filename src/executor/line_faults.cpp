@@ -6,6 +6,7 @@
 #include "core/command_faults.hpp"
 #include "core/dictionary.hpp"
 #include "core/model_area.hpp"
+#include "core/spelling.hpp"
 #include "core/statement_words.hpp"
 #include "core/text_utils.hpp"
 #include "executor/geometric_model.hpp"
@@ -13,7 +14,6 @@
 #include "rtd/mop.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <tuple>
 
@@ -34,26 +34,6 @@ std::string shown(std::string_view text) {
     const size_t b = t.find_first_not_of(' ');
     t = b == std::string::npos ? std::string() : t.substr(b);
     return t.size() > kShown ? t.substr(0, kShown) + "..." : t;
-}
-
-// The number of slips (a letter changed, left out, added, or two neighbours swapped) that turn
-// a into b.
-size_t slips(std::string_view a, std::string_view b) {
-    constexpr size_t kLongest = 8;
-    a = a.substr(0, kLongest);
-    b = b.substr(0, kLongest);
-    std::array<std::array<size_t, kLongest + 1>, kLongest + 1> d{};
-    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    }
-    return d[a.size()][b.size()];
 }
 
 // The first word of a line: up to a blank, a comma or a semicolon.
@@ -152,7 +132,7 @@ std::vector<std::string> nearest_keywords(std::string_view keyword) {
         const std::string f(trim_right(form));
         // A control line is spelt nearest to a control line, a command to a command.
         if (f.empty() || f == key || (f[0] == '#') != (key[0] == '#')) return;
-        const size_t n = slips(key, f);
+        const size_t n = spelling_slips(key, f);
         if (n > most) return;
         if (std::none_of(near.begin(), near.end(), [&](const auto& e) { return e.second == f; }))
             near.emplace_back(n, f);

@@ -10,16 +10,23 @@
 #include "executor/runs_bodies.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "cmdline/kept_copies.hpp"
 #include "core/builtin_functions.hpp"
 #include "core/catalogue.hpp"
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
+#include "core/text_utils.hpp"
+#include "platform/fio/file_lookup.hpp"
 #include "executor/geometric_model.hpp"
 #include "platform/fio/units.hpp"
 
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace korvid::executor {
 
@@ -69,6 +76,34 @@ void report_unwritten(const fio::IoStatus& st) {
     core::report_fault(" ERROR: " + st.message + "; the file keeps what it held.");
 }
 
+// A model file written over is kept first: the model it held may be the only copy of a day's
+// work (the model READB read, a snapshot of an earlier session). One this run wrote itself and
+// that is as it wrote it holds what the session's journal makes again, and is not kept: a
+// loop that writes its model each pass keeps the file it found, not a copy a pass.
+struct Written {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec changed;
+};
+std::map<std::string, Written>& written_here() {
+    static std::map<std::string, Written> files;
+    return files;
+}
+std::optional<Written> stamp_of(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return Written{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+bool written_by_this_run(const std::string& path) {
+    const auto known = written_here().find(path);
+    const std::optional<Written> now = stamp_of(path);
+    if (known == written_here().end() || !now) return false;
+    const Written& w = known->second;
+    return w.device == now->device && w.inode == now->inode && w.size == now->size &&
+           w.changed.tv_sec == now->changed.tv_sec && w.changed.tv_nsec == now->changed.tv_nsec;
+}
+
 // The model file is written whole: an old file of the name stays as it was until the new one
 // is complete, and stays for good when it cannot be written.
 void writeb(std::string_view, int32_t) {
@@ -76,19 +111,35 @@ void writeb(std::string_view, int32_t) {
     const std::string name = name_problem(1) + ".BIN";
     console(" Writing database to " + name);
     (void)fio::close_unit(kDataFile);
+    if (const std::optional<std::string> old = fio::find_in_current(name);
+        old && !written_by_this_run(*old)) {
+        const cmdline::KeptCopy kept = cmdline::keep_bytes(*old);
+        if (!kept.error.empty()) {
+            core::report_fault(" ERROR: " + name + " is not written: " + kept.error +
+                               "; the file keeps what it held.");
+            return;
+        }
+        if (kept.kept) console(" The old " + name + " is kept in " + kept.name);
+    }
     fio::IoStatus st = fio::open_binary(kDataFile, name, fio::Status::Rewrite);
     if (st.ok()) {
         (void)WRITEBIN(kDataFile, item_whole(2), CompactReader::AnyReader);
         st = fio::close_unit(kDataFile);
     }
     report_unwritten(st);
+    if (const std::optional<std::string> made = fio::find_in_current(name); st.ok() && made)
+        if (const std::optional<Written> w = stamp_of(*made)) written_here()[*made] = *w;
 }
 
 // A file that cannot be read is refused whole, with what is wrong with it; the model stays,
 // and so does the problem's name: results go on under the name of the model that is there.
 void readb(std::string_view, int32_t) {
     if (!names_file(1, "the model is kept as it was")) return;
-    const std::string name = trimmed_text(1).substr(0, size_t(ProblemName.len));
+    // The name of the file WRITEB wrote, given whole, is that model's name.
+    std::string typed = trimmed_text(1);
+    if (typed.size() > 4 && core::upper_ascii(typed.substr(typed.size() - 4)) == ".BIN")
+        typed.resize(typed.size() - 4);
+    const std::string name = typed.substr(0, size_t(ProblemName.len));
     const std::string file = name + ".BIN";
     (void)fio::close_unit(kDataFile);
     const fio::IoStatus opened =
@@ -96,8 +147,9 @@ void readb(std::string_view, int32_t) {
     if (!opened.ok()) {
         (void)fio::close_unit(kDataFile);
         core::report_fault(" ERROR: " + file + " is not read: " +
-                           (opened.code == fio::kIoNoFile ? std::string("there is no such file")
-                                                          : opened.message) +
+                           (names_a_folder(file) ? std::string("it is a folder, not a file")
+                            : opened.code == fio::kIoNoFile ? std::string("there is no such file")
+                                                            : opened.message) +
                            "; the model is kept as it was.");
         return;
     }
@@ -110,7 +162,7 @@ void readb(std::string_view, int32_t) {
                            "; the model is kept as it was.");
         (void)fio::write_fmt(kConsoleUnit, "(' Failed. Inconsistent database',I12)", error);
     } else {
-        (void)name_problem(1);
+        ProblemName.set(name);
         console(" Reading [" + ProblemName.trimmed() + ".bin] completed.");
         // The model's values and box grid are now those the file kept.
         core::set_solve_failure({});
@@ -267,10 +319,27 @@ void mop_command(std::string_view, int32_t) {
     if (names_file(1, "nothing is opened")) open_and_show(kMopUnit, 1);
 }
 
+// The files kvd writes or runs on a unit of its own end when their unit is closed: the journal,
+// the listing, the record file, the command file or macro that runs, a window's text. Those
+// are refused by name; kvd's other units (the model file, the box file) are opened again as
+// they are needed.
+bool ends_kvds_file(int32_t unit) {
+    using namespace core::units;
+    for (const int32_t own : {kSession, kBatch, kMacro, kRecord, kListing})
+        if (unit == own) return fio::is_open(unit);
+    return fio::is_sink(unit);
+}
+
 void close_command(std::string_view, int32_t) {
     const int32_t unit = item_whole(1);
     if (unit <= 0 || unit == kConsoleUnit) {
         core::report_fault(" Closing this unit is not allowed");
+        return;
+    }
+    if (ends_kvds_file(unit)) {
+        const std::string_view kept = unit_kept_by_kvd(unit);
+        core::report_fault(" Closing this unit is not allowed: it holds " +
+                           (kept.empty() ? std::string("a window of kvd") : std::string(kept)));
         return;
     }
     (void)fio::close_unit(unit);

@@ -134,7 +134,9 @@ void run_external(int32_t c) {
             return;
         }
     }
-    if (prompt_line || prompt_command()) {
+    // A statement ("INTEGRAL:=2") is no command, whatever its first six characters spell: one
+    // that does not read is said as such.
+    if (prompt_line || (!cmdline::split_as_statement() && prompt_command())) {
         // A command of the main loop or of a handler: it prompts, and a file does not answer.
         // The file goes on; the line did nothing, which is a fault of the file's line (a
         // remark, which only writes its text, is said as a note of the file).

@@ -3,6 +3,7 @@
 // (curve, how many of its division nodes to mark).
 #include "executor/point_curve_commands.hpp"
 
+#include "core/capacities.hpp"
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "executor/geometric_model.hpp"
@@ -29,7 +30,7 @@ using geometry::names_one_of;
 namespace {
 
 constexpr int32_t kPointMarker = 27, kNewMarker = 37, kCurveColour = 2, kContourColour = 13;
-constexpr int32_t kContourCurves = 50;
+using capacity::kContourCurves;
 
 void plot_curve(int32_t c, int32_t colour) { request_plot("PLOTCR", c, colour); }
 

@@ -2,14 +2,15 @@
 // <problem>.OUT and <problem>.TEP, and time courses of nodes and elements into the
 // observation matrix.
 #include "core/unit_numbers.hpp"
+#include "executor/checked_items.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/mesh_bodies.hpp"
 #include "executor/mesh_views.hpp"
 #include "executor/plot_requests.hpp"
-#include "executor/checked_items.hpp"
 
 #include "core/catalogue.hpp"
 #include "core/command_faults.hpp"
+#include "core/epar_codes.hpp"
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
@@ -26,7 +27,6 @@ namespace {
 using core::units::kDataFile;
 // EPAR quantities held as integers (the pipes of a heat exchanger): not results, and a real
 // read from a history would lose them.
-constexpr int32_t kFirstPipeQuantity = 22, kSecondPipeQuantity = 23;
 // A pair list of a command line: items 3 .. 46 hold at most 22 pairs.
 constexpr int32_t kMaxPairs = (kMaxItems - 2) / 2;
 
@@ -80,9 +80,7 @@ bool listed_kind(int32_t k) { return k >= 1 && k <= kElementKinds; }
 int32_t epar_count(int32_t k) {
     return listed_kind(k) ? std::clamp<int32_t>(NEPK(k), 0, kEparColumns) : 0;
 }
-bool result_column(int32_t k, int32_t c) {
-    return KEPN(k, c) != kFirstPipeQuantity && KEPN(k, c) != kSecondPipeQuantity;
-}
+bool result_column(int32_t k, int32_t c) { return KEPN(k, c) != kE1PIPE && KEPN(k, c) != kE2PIPE; }
 
 // Steps of uneven length may make the estimate overshoot; it never overflows.
 int32_t skip_estimate(float span, float d) {

@@ -1,16 +1,17 @@
 // OPTION, ACCURA, SOLVE, BOX, VALUE, TRUSS, TSTEP and TCLEAR: the analysis switches, the solver
 // and boxing runs, one variable typed at the console, the time axis of the observation matrix
 // and the random search of a plane truss.
+#include "executor/checked_items.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/plot_requests.hpp"
 #include "executor/runs_bodies.hpp"
-#include "executor/checked_items.hpp"
 
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
 #include "cmdline/launchers.hpp"
 #include "core/builtin_functions.hpp"
 #include "core/command_faults.hpp"
+#include "core/dof_kinds.hpp"
 #include "core/element_access.hpp"
 #include "core/model_area.hpp"
 #include "core/model_words_ialg.hpp"
@@ -55,8 +56,6 @@ using core::words::UPW;
 using core::words::VOLFLOW;
 
 namespace {
-
-constexpr int32_t kUx = 2, kUy = 3;
 
 int32_t I(int32_t k) { return item_whole(k); }
 float R(int32_t k) { return item_value(k); }
@@ -236,7 +235,7 @@ void truss(std::string_view, int32_t) {
     float emin = 1.0e20f;
     for (int32_t t = 1; t <= trials; ++t) {
         for (int32_t n = 1; n <= nodes; ++n) {
-            for (int32_t kind : {kUx, kUy}) {
+            for (int32_t kind : {kUX, kUY}) {
                 if (LPU(kind) < 0) continue;
                 const int32_t j = LPU(kind) + n;
                 if (j > kValueSetWords || IPU(j) < 0) continue;
@@ -252,7 +251,7 @@ void truss(std::string_view, int32_t) {
             (void)fio::write_fmt(kListingUnit, "(' Trial:',I7,' Energy=',E10.3)", t, energy);
         }
     }
-    request_plot("DEFPLOT", kUx, kUy);
+    request_plot("DEFPLOT", kUX, kUY);
 }
 
 void tstep(std::string_view, int32_t) {

@@ -119,25 +119,6 @@ bool point_box(BoxMessages& who, float XP, float YP, float ZP, int32_t (&idx)[3]
     return true;
 }
 
-// The element of the point's box, as the box file gives it (DOFINV: the element whose box
-// centre the point shares); false when there is none to use.
-bool box_element(BoxMessages& who, float XP, float YP, float ZP, int32_t& IEL) {
-    IEL = 0;
-    int32_t idx[3];
-    if (!point_box(who, XP, YP, ZP, idx)) return false;
-    // A grid whose counts do not match its file gives records that cannot be read.
-    const int32_t word = box_record(idx[0], idx[1], idx[2]);
-    if (word < 0) return false;
-    IEL = word;
-    g_last = BoxLookup::Holds;
-    if (IEL == 0) {
-        g_last = BoxLookup::NoElement;
-        message(kMsgError, " DOF not defined, use command ANALYS");
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 BoxLookup last_box_lookup() { return g_last; }
@@ -198,13 +179,6 @@ void inverse_distance(const Element& e, int32_t ndof, const int32_t* kinds, int3
 }
 
 } // namespace
-
-void DOFINV(int32_t NDOF, const int32_t* IDOF, int32_t ISET, float XP, float YP, float ZP,
-            int32_t& IEL, float* VAL) {
-    for (int32_t q = 0; q < NDOF; ++q) VAL[q] = 0.0f;
-    if (!box_element(g_dofinv, XP, YP, ZP, IEL)) return;
-    inverse_distance(Element(IEL), NDOF, IDOF, ISET, XP, YP, ZP, VAL);
-}
 
 namespace {
 
@@ -342,21 +316,44 @@ bool located_element(BoxMessages& who, float XP, float YP, float ZP, int32_t& IE
 
 std::string box_fault() { return g_fault; }
 
+namespace {
+
+// The kinds at the point in element IEL: by its own shape functions where its map holds the
+// point, by inverse distance over its nodes where it has no such map.
+void interpolate(int32_t IEL, int32_t NDOF, const int32_t* IDOF, int32_t ISET, float XP,
+                 float YP, float ZP, float* VAL) {
+    double w[kMaxNodesPerElement];
+    if (outside_of(IEL, XP, YP, ZP, w) <= kInside) {
+        const Element e(IEL);
+        for (int32_t q = 0; q < NDOF; ++q) {
+            if (!active(ISET, IDOF[q])) continue;
+            double v = 0;
+            for (int32_t j = 0; j < std::abs(MUE(IEL)) - std::abs(MUX(IEL)); ++j)
+                v += w[j] * node_value(ISET, IDOF[q], e.node[j]);
+            VAL[q] = float(v);
+        }
+        return;
+    }
+    inverse_distance(Element(IEL), NDOF, IDOF, ISET, XP, YP, ZP, VAL);
+}
+
+} // namespace
+
+// The box's element is not taken as it is: the box centre may lie in another element than the
+// point, or in none (the boxes of a body of revolution lie across its section), and a point the
+// box file does not place would leave the mesh for the characteristics that trace it.
+void DOFINV(int32_t NDOF, const int32_t* IDOF, int32_t ISET, float XP, float YP, float ZP,
+            int32_t& IEL, float* VAL) {
+    for (int32_t q = 0; q < NDOF; ++q) VAL[q] = 0.0f;
+    if (!located_element(g_dofinv, XP, YP, ZP, IEL)) return;
+    interpolate(IEL, NDOF, IDOF, ISET, XP, YP, ZP, VAL);
+}
+
 void DOFINT(int32_t IDOF, int32_t ISET, float XP, float YP, float ZP, int32_t& IEL, float& VAL) {
     VAL = 0.0f;
     if (!located_element(g_dofint, XP, YP, ZP, IEL)) return;
     if (!active(ISET, IDOF)) return;
-    // The element that holds the point interpolates it by its own shape functions.
-    double w[kMaxNodesPerElement];
-    if (outside_of(IEL, XP, YP, ZP, w) <= kInside) {
-        const Element e(IEL);
-        double v = 0;
-        for (int32_t j = 0; j < std::abs(MUE(IEL)) - std::abs(MUX(IEL)); ++j)
-            v += w[j] * node_value(ISET, IDOF, e.node[j]);
-        VAL = float(v);
-        return;
-    }
-    inverse_distance(Element(IEL), 1, &IDOF, ISET, XP, YP, ZP, &VAL);
+    interpolate(IEL, 1, &IDOF, ISET, XP, YP, ZP, &VAL);
 }
 
 void EPAINT(int32_t IQ, float XP, float YP, float ZP, int32_t& IEL, float& VAL) {

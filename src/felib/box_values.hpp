@@ -16,9 +16,8 @@ using core::kBoxUnit;
 // file. Every routine sets its values to 0 and IEL to 0 first, and returns with them when boxing
 // was not done (a box size not positive or no box along an axis: a message, at most 11 times per
 // routine and run), or when the box file cannot give the point's box or names an element the
-// model does not have (box_fault() says what is wrong with the file). DOFINV takes the element
-// of the point's box (none: " DOF not defined, use command ANALYS"). DOFINT and EPAINT take the
-// element that holds the point, found by inverting the elements' own maps, curved sides
+// model does not have (box_fault() says what is wrong with the file). Each takes the element
+// that holds the point, found by inverting the elements' own maps, curved sides
 // included: the box's element, those of the boxes around it, then every element of the mesh;
 // a point no element holds (outside the mesh, in a hole, outside the grid) has no value, and
 // " No element holds the point" says so with its coordinates. No value is extrapolated.
@@ -32,8 +31,8 @@ BoxLookup last_box_lookup();
 // damaged: it holds 40 boxes of the 507 of its grid ..."); empty otherwise.
 std::string box_fault();
 
-// NDOF kinds IDOF[0..NDOF-1] of value set ISET (1..4) by inverse-distance weighting over the
-// element's nodes; an inactive kind gives 0. Expects unit 6 open.
+// NDOF kinds IDOF[0..NDOF-1] of value set ISET (1..4), as DOFINT gives each; an inactive kind
+// gives 0. Expects unit 6 open.
 void DOFINV(int32_t NDOF, const int32_t* IDOF, int32_t ISET, float XP, float YP, float ZP,
             int32_t& IEL, float* VAL);
 

@@ -19,13 +19,13 @@ struct PlaneCurve {
 
 // The contour curves in order of contours and of curves within each.
 struct ContourCurves {
-    PlaneCurve c[kContourCurves * kContourCount];
+    PlaneCurve c[kContourCurves * kContours];
     int32_t count = 0;
 
     ContourCurves(const float* XPT, const float* YPT, int32_t NPT, const int32_t* IPCR,
                   const int32_t* KCR, int32_t NCR, const int32_t* ICRCT, const int32_t* NCRCT,
                   int32_t NCT) {
-        for (int32_t t = 0; t < std::min(NCT, kContourCount); ++t)
+        for (int32_t t = 0; t < std::min(NCT, kContours); ++t)
             for (int32_t j = 0; j < std::clamp(NCRCT[t], 0, kContourCurves); ++j) {
                 const int32_t cr = ICRCT[kContourCurves * t + j];
                 if (cr < 1 || cr > NCR) continue;

@@ -1,6 +1,9 @@
 // Points against contours and curves: inside tests, crossings, curve intersections, distances
 // and angles.
 #pragma once
+
+#include "core/capacities.hpp"
+
 #include <cstdint>
 
 namespace korvid::felib {
@@ -10,10 +13,10 @@ namespace korvid::felib {
 // KCR (2 or 3 points) with NCR curves; ICRCT (50 curve numbers per contour), NCRCT with NCT
 // contours. Only the first 10 contours and 50 curves of a contour are read; a curve outside
 // 1..NCR, or with a point outside 1..NPT, is skipped. The contour routines work in x-y.
-inline constexpr int32_t kContourCurves = 50;
-inline constexpr int32_t kContourCount = 10;
+using core::capacity::kContourCurves;
+using core::capacity::kContours;
 // Room a crossing list needs: two crossings per contour curve.
-inline constexpr int32_t kMaxContourCrossings = 2 * kContourCurves * kContourCount;
+inline constexpr int32_t kMaxContourCrossings = 2 * kContourCurves * kContours;
 
 // ISTAT: 1 the point lies inside the region bounded by the contours, 0 outside, -1 on a
 // boundary curve, -2 inconsistent crossing count.

@@ -309,7 +309,8 @@ template <typename Real> void FrontEngine<Real>::to_lanes(const int32_t* slots, 
     }
     const Real* col[kMaxElementEquations];
     int32_t lane[kMaxElementEquations];
-    for (int32_t k = 0; k < n; ++k) col[k] = ag_ + slots[k] * ld_, lane[k] = lane_[size_t(slots[k])];
+    for (int32_t k = 0; k < n; ++k)
+        col[k] = ag_ + slots[k] * ld_, lane[k] = lane_[size_t(slots[k])];
     for (int32_t r = 0; r < nslots_; ++r) {
         Real* row = tl_ + r * ldt_;
         for (int32_t k = 0; k < n; ++k) row[lane[k]] = col[k][r];
@@ -577,8 +578,7 @@ FrontStatus FrontEngine<Real>::eliminate(int32_t q, Real pivmin, bool again) {
             std::copy_n(order_.data() + L + 1, nf - 1 - L, order_rest_.data() + L);
             rows_in = order_rest_.data();
         }
-        k_->lane_step({tl_, ldt_, rows_in, nf - 1, nl, cf_.data(), keep,
-                       pv, sums_.data()});
+        k_->lane_step({tl_, ldt_, rows_in, nf - 1, nl, cf_.data(), keep, pv, sums_.data()});
         sums_valid_ = true;
     } else {
         k_->lane_step({tl_, ldt_, nullptr, nslots_, nl, cf_.data(), keep, pv, nullptr});
@@ -592,9 +592,9 @@ FrontStatus FrontEngine<Real>::eliminate(int32_t q, Real pivmin, bool again) {
     updates_ += int64_t(nf - 1) * (nf - 1);
     int32_t head[2] = {nf, L + 1};
     const int32_t wpr = kWordsPerReal(std::is_same_v<Real, double>);
-    Real* pr = static_cast<Real*>(
-        store_.elimination(rules_.pivot_to_last ? 1 : 2, head, nf, lpos_.data(), wpr,
-                           written_.data(), int32_t(written_.size())));
+    Real* pr =
+        static_cast<Real*>(store_.elimination(rules_.pivot_to_last ? 1 : 2, head, nf, lpos_.data(),
+                                              wpr, written_.data(), int32_t(written_.size())));
     written_.clear();
     if (pr) {
         k_->gather(reinterpret_cast<Bits<Real>*>(pr), reinterpret_cast<const Bits<Real>*>(pv),
@@ -602,7 +602,7 @@ FrontStatus FrontEngine<Real>::eliminate(int32_t q, Real pivmin, bool again) {
         pr[L] = 1;
     }
     if (!pr || !store_.commit())
-        return g_front_zone.IUNIT > 0 ? kFrontStoreFailed : kFrontStoreFull;
+        return store_.zone().IUNIT > 0 ? kFrontStoreFailed : kFrontStoreFull;
 
     pos_[size_t(g)] = 0;
     lslot_[size_t(ps)] = 0;
@@ -668,7 +668,7 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
     k_ = &front_kernels<Real>();
     g_info.candidates = 0;
     clear_last_error();
-    g_front_zone.IUNIT = nunit;
+    store_.zone().IUNIT = nunit;
     reset();
     if constexpr (kDouble) {
         xw_ = xd_.data();
@@ -745,7 +745,7 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
     g_info.front_capacity = cap_;
     if (mode != 0) return kFrontSolved;
     if (FrontStatus s = back_substitute()) return fail(s, x);
-    solved_ = g_front_zone.IUNIT > 0 ? 0 : zone_generation();
+    solved_ = store_.zone().IUNIT > 0 ? 0 : zone_generation();
     if constexpr (kDouble) {
         for (int32_t g : touched_) {
             x[g - 1] = float(xd_[size_t(g - 1)]);

@@ -15,9 +15,10 @@
 
 namespace korvid::felib {
 
-FrontZone g_front_zone;
-
 namespace {
+// The stores' zone (see FrontStore::zone); what they keep of its tight form is g_z below.
+FrontZone g_zone;
+
 // The eliminated equations fill the zone from its start; in large pages a big model costs a
 // handful of faults instead of one per 4 KB.
 constexpr int64_t kFirstZoneWords = 16'000'000;
@@ -25,9 +26,9 @@ constexpr int64_t kFirstZoneWords = 16'000'000;
 constexpr int64_t kMostZoneWords = int64_t(INT32_MAX) - 64;
 
 bool zone_at(int64_t n) {
-    FrontZone& z = g_front_zone;
-    auto* ia = static_cast<int32_t*>(
-        memory::grow_zone(z.IA, size_t(z.words + 1) * 4, size_t(n + 1) * 4));
+    FrontZone& z = g_zone;
+    auto* ia =
+        static_cast<int32_t*>(memory::grow_zone(z.IA, size_t(z.words + 1) * 4, size_t(n + 1) * 4));
     if (!ia) return false;
     z.IA = ia;
     z.words = n;
@@ -39,7 +40,7 @@ bool zone_at(int64_t n) {
 // and then to that word alone. It grows in place or is moved without a copy: the old and the
 // new zone are never both held.
 bool zone_to(int64_t words) {
-    FrontZone& z = g_front_zone;
+    FrontZone& z = g_zone;
     if (words <= z.words) return true;
     if (words > kMostZoneWords) return false;
     int64_t n = std::max<int64_t>(kFirstZoneWords, z.words);
@@ -52,7 +53,7 @@ bool zone_to(int64_t words) {
 // The zone is made at the first record stored: a program that never solves (kvd, the tools)
 // keeps its address space for the rest, which a limit of it would otherwise be short of.
 const bool g_zone_ready = [] {
-    g_front_zone.IFILL = 1;
+    g_zone.IFILL = 1;
     return true;
 }();
 } // namespace
@@ -99,7 +100,7 @@ class RecordFile {
 };
 
 void file_failed() {
-    detail::console_error(fio::listed(" ERROR on the front file unit", g_front_zone.IUNIT));
+    detail::console_error(fio::listed(" ERROR on the front file unit", g_zone.IUNIT));
 }
 
 } // namespace
@@ -127,11 +128,11 @@ namespace {
 constexpr int32_t kChangeHead = 4;
 
 struct ZoneState {
-    int64_t end = 1;        // the zone's last word in use
-    int64_t at = 1;         // the word before the cursor: the next entry starts after it
-    int32_t sub = 0;        // records of the equation at the cursor already read
-    std::vector<int32_t> lf; // the DOF numbers of the last equation before the cursor
-    int32_t lfq = -1;       // its pivot's position (-1: not known)
+    int64_t end = 1;           // the zone's last word in use
+    int64_t at = 1;            // the word before the cursor: the next entry starts after it
+    int32_t sub = 0;           // records of the equation at the cursor already read
+    std::vector<int32_t> lf;   // the DOF numbers of the last equation before the cursor
+    int32_t lfq = -1;          // its pivot's position (-1: not known)
     std::vector<int32_t> next; // while sub is 2: the numbers of the equation at the cursor
     std::vector<int32_t> tail; // the DOF numbers of the last equation in the zone
     int32_t tailq = -1;
@@ -304,9 +305,7 @@ bool apply_raw(const int32_t* c, int32_t* lf, int32_t* ix, int32_t& n, bool back
 }
 
 // Words a list needs to take the change c: its own and those the change adds.
-inline int32_t room_for(const int32_t* c, int32_t n) {
-    return n + 1 + (c[3] < 0 ? -c[3] : c[3]);
-}
+inline int32_t room_for(const int32_t* c, int32_t n) { return n + 1 + (c[3] < 0 ? -c[3] : c[3]); }
 
 // An equation's entry at p: its head words and Real words, its front, where its row and its
 // changes lie and its length; false where p holds none.
@@ -319,7 +318,7 @@ inline int64_t row_at(int64_t p, int32_t hw, int32_t wpr) {
     return wpr == 2 ? r + (r & 1) : r;
 }
 bool entry_at(int64_t p, Entry& e) {
-    const FrontZone& z = g_front_zone;
+    const FrontZone& z = g_zone;
     if (p < 2 || p > g_z.end) return false;
     const int32_t tag = z.IA[p];
     if (tag <= 4) return false;
@@ -345,7 +344,7 @@ uint64_t zone_generation() { return g_z.generation; }
 double zone_bytes_used() { return double(g_z.end) * 4.0; }
 
 bool FrontStore::open() {
-    FrontZone& z = g_front_zone;
+    FrontZone& z = g_zone;
     file_ = nullptr;
     file_words_ = 0;
     g_z.pending = false;
@@ -378,7 +377,7 @@ namespace {
 // larger the model: that much is left, so that a model too large is refused by the store,
 // saying what it needs.
 int64_t zone_room_words() {
-    const FrontZone& z = g_front_zone;
+    const FrontZone& z = g_zone;
     const double reserve = 16.0 * 1048576.0 + double(z.words) * 4 / 8;
     const double more = std::max(0.0, memory_bytes_free() - reserve) / 4;
     return std::min<int64_t>(kMostZoneWords, z.words + int64_t(std::min(more, 1e18)));
@@ -388,7 +387,7 @@ int64_t zone_room_words() {
 int64_t FrontStore::capacity() const {
     if (capacity_ > 0) return capacity_;
     // The records' words the zone's room would hold, at the tightness of those it holds.
-    const FrontZone& z = g_front_zone;
+    const FrontZone& z = g_zone;
     const double per_word = g_z.end > 1 ? std::max(1.0, double(z.IFILL) / double(g_z.end)) : 1.0;
     const double more = double(zone_room_words() - g_z.end) * per_word;
     return std::min<int64_t>(kMostZoneWords, z.IFILL + int64_t(std::max(0.0, more)));
@@ -403,7 +402,7 @@ std::string FrontStore::bound() const {
 bool FrontStore::fits(int64_t words, int64_t last) const {
     if (words > kMostZoneWords) return false;
     if (capacity_ > 0 && words > capacity_) return false;
-    if (last <= g_front_zone.words) return true;
+    if (last <= g_zone.words) return true;
     if (capacity_ <= 0 && last > zone_room_words()) return false;
     return zone_to(last);
 }
@@ -422,7 +421,7 @@ namespace {
 // records read as records of their own.
 void cut_at_cursor() {
     ZoneState& s = g_z;
-    FrontZone& z = g_front_zone;
+    FrontZone& z = g_zone;
     if (s.sub == 0) {
         if (s.at != s.end) {
             s.end = s.at;
@@ -457,7 +456,7 @@ void cut_at_cursor() {
 } // namespace
 
 bool FrontStore::write(int32_t n, const void* w) {
-    FrontZone& z = g_front_zone;
+    FrontZone& z = g_zone;
     if (z.IUNIT > 0) {
         if (!file_ || !RecordFile(file_).write(n, w)) return file_failed(), false;
         file_words_ += n;
@@ -486,7 +485,7 @@ bool FrontStore::write(int32_t n, const void* w) {
 
 void* FrontStore::elimination(int32_t hw, const int32_t* head, int32_t nf, const int32_t* lfront,
                               int32_t wpr, const int32_t* changed, int32_t nchanged) {
-    FrontZone& z = g_front_zone;
+    FrontZone& z = g_zone;
     ZoneState& s = g_z;
     s.pending = false;
     s.hw = hw;
@@ -523,7 +522,7 @@ void* FrontStore::elimination(int32_t hw, const int32_t* head, int32_t nf, const
 }
 
 bool FrontStore::commit() {
-    FrontZone& z = g_front_zone;
+    FrontZone& z = g_zone;
     ZoneState& s = g_z;
     if (!s.pending) return false;
     s.pending = false;
@@ -544,7 +543,7 @@ bool FrontStore::commit() {
 }
 
 bool FrontStore::read(int32_t n, void* w) {
-    FrontZone& z = g_front_zone;
+    FrontZone& z = g_zone;
     if (z.IUNIT > 0) {
         if (!file_ || !RecordFile(file_).read(n, w)) return file_failed(), false;
         return true;
@@ -596,7 +595,7 @@ bool FrontStore::read(int32_t n, void* w) {
 }
 
 bool FrontStore::back(int32_t k) {
-    FrontZone& z = g_front_zone;
+    FrontZone& z = g_zone;
     ZoneState& s = g_z;
     for (int32_t i = 0; i < k; ++i) {
         if (z.IUNIT > 0) {
@@ -638,29 +637,31 @@ bool FrontStore::back(int32_t k) {
 }
 
 void FrontStore::to_start() {
-    if (g_front_zone.IUNIT > 0) {
+    if (g_zone.IUNIT > 0) {
         if (file_) RecordFile(file_).rewind();
         return;
     }
-    g_front_zone.IFILL = 1;
+    g_zone.IFILL = 1;
     g_z.at = 1;
     g_z.sub = 0;
     g_z.lf.clear();
     g_z.lfq = -1;
 }
 
+FrontZone& FrontStore::zone() const { return g_zone; }
+
 int64_t FrontStore::words_used() const {
-    return g_front_zone.IUNIT > 0 ? file_words_ : int64_t(g_front_zone.IFILL);
+    return g_zone.IUNIT > 0 ? file_words_ : int64_t(g_zone.IFILL);
 }
 
 // ---- the walk -----------------------------------------------------------------------------
 
-const int32_t* EliminationWalk::at() const { return &g_front_zone.IA[start_]; }
+const int32_t* EliminationWalk::at() const { return &g_zone.IA[start_]; }
 
 bool EliminationWalk::load(int64_t start) {
     Entry e;
     if (!entry_at(start, e)) return false;
-    const int32_t* ia = g_front_zone.IA;
+    const int32_t* ia = g_zone.IA;
     start_ = start;
     len_ = e.len;
     nf_ = e.nf;
@@ -692,7 +693,7 @@ bool EliminationWalk::next() {
 
 bool EliminationWalk::last() {
     if (g_z.end <= 1) return false;
-    const int32_t trailer = g_front_zone.IA[g_z.end];
+    const int32_t trailer = g_zone.IA[g_z.end];
     if (trailer >= 0 || !load(g_z.end + trailer + 1)) return false;
     n_ = int32_t(g_z.tail.size());
     if (lf_.size() < size_t(n_) + 1) {
@@ -706,7 +707,7 @@ bool EliminationWalk::last() {
 
 bool EliminationWalk::back() {
     if (start_ <= 2) return false;
-    const int32_t trailer = g_front_zone.IA[start_ - 1];
+    const int32_t trailer = g_zone.IA[start_ - 1];
     if (trailer >= 0 || !step(true)) return false;
     return load(start_ + trailer) && n_ == nf_;
 }

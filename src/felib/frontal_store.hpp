@@ -27,7 +27,11 @@ struct FrontZone {
     int32_t IFILL = 0;
     int64_t words = 0; // the last word IA holds now
 };
-extern FrontZone g_front_zone;
+// The zone is one for the process: the solvers' stores (front_store(), double_front_store() and
+// the earlier generations' stores) store into it one solve at a time, and the walk of a solve's
+// records and the back-substitution read what the last solve left there. The stores own it: only
+// a store grows, fills or empties it, and the engine reaches it through the store it was given
+// (FrontStore::zone()).
 
 // Bytes of memory a run may still take: the least of the machine's free memory (what it has
 // free and in its caches), the process's limits and its control group's.
@@ -52,6 +56,9 @@ class FrontStore {
     // A store of at most zone_words words; 0: as many as memory allows.
     FrontStore(int64_t zone_words, StoreTexts texts) : capacity_(zone_words), texts_(texts) {}
     void set_bound(int64_t zone_words) { capacity_ = zone_words; }
+    // The zone it stores into, shared with the other stores; its unit word says whether the
+    // records go to a work file instead.
+    FrontZone& zone() const;
     bool open();                          // FEFOP$: an empty store
     bool write(int32_t n, const void* w); // FEFWR$: append n words as one record
     bool read(int32_t n, void* w);        // FEFRE$: the next record forward into w
@@ -66,8 +73,7 @@ class FrontStore {
     // caller that knows where the DOF numbers may differ from those of the equation it stored
     // last (their list with its pivot taken out) gives those positions, nchanged of them.
     void* elimination(int32_t head_words, const int32_t* head, int32_t nf, const int32_t* lfront,
-                      int32_t real_words, const int32_t* changed = nullptr,
-                      int32_t nchanged = -1);
+                      int32_t real_words, const int32_t* changed = nullptr, int32_t nchanged = -1);
     bool commit();
     // At the start of the records, as after backing up over every one of them.
     void to_start();

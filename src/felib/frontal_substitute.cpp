@@ -42,7 +42,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::back_substitute() {
     const auto bad_head = [&](int32_t nf, int32_t q) {
         return nf < 1 || nf > cap_ || q < 0 || q >= nf;
     };
-    FrontZone& z = g_front_zone;
+    FrontZone& z = store_.zone();
     if (z.IUNIT <= 0) {
         if (nelim_ == 0) return kFrontSolved;
         EliminationWalk& w = walk_;
@@ -86,7 +86,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::back_substitute() {
 // back-substitution has checked entry by entry. The sums of the way back are split four ways: a
 // correction need not repeat the solve's rounding.
 template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRecord& rec) {
-    if (g_front_zone.IUNIT > 0 || solved_ == 0 || solved_ != zone_generation() ||
+    if (store_.zone().IUNIT > 0 || solved_ == 0 || solved_ != zone_generation() ||
         !rules_.pivot_to_last || rec.pivots.size() != size_t(nelim_) ||
         rec.first_step.size() != size_t(nelim_) + 1)
         return false;
@@ -118,7 +118,7 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
         // The records lie back to back: fetch the ones a few back while this one is solved.
         const int32_t* at = w.at();
         const int64_t t = w.words();
-        if (at - 4 * t > g_front_zone.IA)
+        if (at - 4 * t > store_.zone().IA)
             for (const int32_t* p = at - 4 * t; p < at - 3 * t; p += 16) __builtin_prefetch(p);
         const int32_t nf = w.nf();
         const int32_t* lf = w.index();

@@ -99,7 +99,7 @@ float element_integral(const ElementNodes& e, int32_t kind, int32_t ifun) {
             SGAUS(order, npts, r, s, t, w, xg, wg);
             form = Hexa;
         }
-    } else if (kind >= 1 && kind <= 19 && (e.n == 2 || e.n == 3)) {
+    } else if (kind >= 1 && kind <= kElementKinds && (e.n == 2 || e.n == 3)) {
         npts = 1;
         r[0] = 0.0f;
         w[0] = 2.0f;

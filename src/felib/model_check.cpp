@@ -1,12 +1,15 @@
 // Check of the finite-element model before a solution, with its report.
 #include "felib/model_check.hpp"
 
+#include "core/capacities.hpp"
 #include "core/catalogue.hpp"
+#include "core/dof_kinds.hpp"
 #include "core/element_dofs.hpp"
 #include "core/element_groups.hpp"
 #include "core/element_kinds.hpp"
 #include "core/model_words_ialg.hpp"
 #include "core/model_words_ralg.hpp"
+#include "core/solution_methods.hpp"
 #include "felib/gauss.hpp"
 #include "platform/fio/units.hpp"
 
@@ -45,11 +48,8 @@ constexpr int32_t kEgFunctionFirst = kEgHydr, kEgFunctionLast = kEgCaSink;
 // function follows its source function in the E-group.
 constexpr int32_t kMpReaction[3] = {kMpAN, kMpAD, kMpAA};
 
-constexpr int32_t kFormulations = 13;
+constexpr int32_t kFormulations = kSolutionMethods;
 
-constexpr const char* kFormulationNames[kFormulations] = {"UVP ", "UVPP", "MIKE", "PENS", "MIDE",
-                                                          "PSIN", "PSBL", "CREE", "PSOM", "CARE",
-                                                          "CHEV", "STUB", "HAIR"};
 constexpr const char* kFormulationText[kFormulations] = {
     "VX,VY,PRES (T6,T4 triangles)  ", "VX,VY,PRES (T6,T4 triangles)  ",
     "VX,VY,PRES (T6,T4 triangles)  ", "VX,VY  (T3,T6, Q4,Q8 elements)",
@@ -200,7 +200,7 @@ int32_t material_check(int32_t m, int32_t IUERR) {
 // output of the compartment model when the model has its procedure.
 bool function_defined(int32_t f) {
     constexpr int32_t kPrograms = 9, kTables = 9;
-    if (f >= -10 && f <= 50) {
+    if (f >= capacity::kFunctionFirst && f <= capacity::kFunctionLast) {
         const int32_t p = IFUN(f);
         return (p >= 1 && p <= std::min(NFUN(), kPrograms)) ||
                (p < 0 && -p <= std::min(NTAB(), kTables));
@@ -231,8 +231,8 @@ bool holds_count(int32_t g, int32_t parameter) {
 // ("KX of MPROP group 1", "HYDR of E-group 2") with its number in f; empty when it takes none.
 template <class Pick> std::string group_function(int32_t g, int32_t m, Pick pick, int32_t& f) {
     static constexpr const char* kProperty[26] = {
-        "KX", "CP",  "DENS", "KAPPA", "EX", "MI", "VISC",   "BETA", "DN", "HN", "AN", "DD", "HD",
-        "AD", "DA",  "HA",   "AA",    "",   "TM", "HM",     "KAPPAF", "KXF", "KY", "KZ", "EY", "EZ"};
+        "KX", "CP", "DENS", "KAPPA", "EX", "MI", "VISC", "BETA",   "DN",  "HN", "AN", "DD", "HD",
+        "AD", "DA", "HA",   "AA",    "",   "TM", "HM",   "KAPPAF", "KXF", "KY", "KZ", "EY", "EZ"};
     static constexpr const char* kEgFunction[kEgFunctionLast - kEgFunctionFirst + 1] = {
         "HYDR", "HEAT", "HSINK", "CNSRC", "CNSINK", "CDSRC", "CDSINK", "CASRC", "CASINK"};
     for (int32_t p = 1; p <= 26; ++p)
@@ -248,11 +248,11 @@ template <class Pick> std::string group_function(int32_t g, int32_t m, Pick pick
 
 int32_t group_function_check(int32_t g, int32_t m, int32_t ie, int32_t IUERR) {
     int32_t f = 0;
-    const std::string what =
-        group_function(g, m, [](int32_t n) { return !function_defined(n); }, f);
+    const std::string what = group_function(
+        g, m, [](int32_t n) { return !function_defined(n); }, f);
     if (what.empty()) return 0;
-    (void)fio::write_fmt(IUERR, "(' ERROR E',I6,': ',A,' names function',I8,', which is not defined')",
-                         ie, what, f);
+    (void)fio::write_fmt(
+        IUERR, "(' ERROR E',I6,': ',A,' names function',I8,', which is not defined')", ie, what, f);
     (void)fio::write_line(IUERR, "  define it (FUNDEF or CURDEF, numbers -10 to 50) or give 0 for"
                                  " no function");
     return 34;
@@ -550,7 +550,10 @@ int32_t outlet_check(int32_t ne, int32_t IUERR) {
     }
     NELEQ = counted;
     if (found == 0) return 0;
-    const std::string_view name = phase == 3 ? "TEMP" : phase == 4 ? "CN" : phase == 5 ? "CD" : "CA";
+    const std::string_view name = dof_kind_name(phase == 3   ? kTEMP
+                                                : phase == 4 ? kCN
+                                                : phase == 5 ? kCD
+                                                             : kCA);
     (void)fio::write_fmt(IUERR,
                          "(' ERROR node',I7,' ends the network at E',I6,': HEPI=1 books no',"
                          "' outflow there (',A,' status 0 to 20)')",
@@ -644,16 +647,16 @@ void write_switches(const Counters& c, bool pipes, bool flow, int32_t IUREP) {
             line(" Natural convection (BUOY=0) disabled");
     }
     line(std::string(OHMI() > 0 ? " Sources enabled (OHMI>0) HEAT="
-                                     : " Sources disabled (OHMI=0) HEAT=") +
+                                : " Sources disabled (OHMI=0) HEAT=") +
          fio::fmt("(I5,' Cn=',I4,' Cd=',I4,' Ca=',I4)", c.heat, c.cn, c.cd, c.ca));
     line(UPW() != 0 ? fio::fmt("(' Upwind enabled Correct=',F8.2)", RUPW())
-                         : std::string(" Upwind disabled (UPW=0)"));
+                    : std::string(" Upwind disabled (UPW=0)"));
     if (pipes) {
         std::string s = hepi == 1   ? " Enthalpy balancig for PIPEs"
                         : hepi == 2 ? " Method of characteristics for PIPEs"
                                     : " Standard MWR for PIPEs";
         s += VOLFLOW() == 0 ? " (mass flowrate balancing in nodes)"
-                                 : " (volumetric flow balancing in nodes)";
+                            : " (volumetric flow balancing in nodes)";
         line(s);
     } else if (hepi >= 2) {
         line(
@@ -737,11 +740,12 @@ std::string function_use(int32_t ie, int32_t f) {
     const int32_t g = IEGE(ie), m = IMPE(ie);
     if (g < 1 || g > kMaxEGroups || m < 1 || m > kMaxMpGroups) return {};
     int32_t found = 0;
-    return group_function(g, m, [f](int32_t n) { return n == f; }, found);
+    return group_function(
+        g, m, [f](int32_t n) { return n == f; }, found);
 }
 
 void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
-    for (int32_t f = 1; f <= kFormulations; ++f) TYPNAM.set(kFormulationNames[f - 1], f);
+    for (int32_t f = 1; f <= kFormulations; ++f) TYPNAM.set(solution_method_name(f), f);
     (void)fio::write_fmt(IUREP, "(/,1X,30('-'),'CHECK SOLVE')");
     IERR = 0;
     Counters c;
@@ -820,11 +824,12 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
             const int32_t g = IEGE(ie);
             const int32_t k = g >= 1 && g <= kMaxEGroups ? EGTAB(g, kEgEname) : 0;
             if (phase == 2 && (carries_flow(k) || k == kHEXC)) {
-                (void)fio::write_fmt(IUERR,
-                                     "(' ERROR ',A,': no pressure is held on the part of the',"
-                                     "' network with element',I6,' (',A,')')",
-                                     phase_name(phase), ie,
-                                     kind_name(k).substr(0, kind_name(k).find_last_not_of(' ') + 1));
+                (void)fio::write_fmt(
+                    IUERR,
+                    "(' ERROR ',A,': no pressure is held on the part of the',"
+                    "' network with element',I6,' (',A,')')",
+                    phase_name(phase), ie,
+                    kind_name(k).substr(0, kind_name(k).find_last_not_of(' ') + 1));
                 (void)fio::write_line(IUERR, "  hold the pressure of a node of it (PRES status "
                                              "-1); a pump joins no pressures across it");
             } else {

@@ -123,7 +123,7 @@ void shell_tube_panel(const PickedElement& e, int32_t& STATUS) {
     v.RA_roughness = e.rc(kRcRA);
     v.ALPHA = e.rc(kRcALPHA);
     v.ep11 = e.epar(11);
-    v.EPOWER = e.result(kEDuty);
+    v.EPOWER = e.result(kEPOWER);
     v.ep9 = e.epar(9);
     v.ep10 = e.epar(10);
     v.dp1 = std::abs(e.P[0] - e.P[1]);
@@ -144,11 +144,11 @@ void double_pipe_panel(const PickedElement& e, int32_t& STATUS) {
     using V = DoublePipeValues;
     // The two stream elements, stored as integers in the exchanger's parameter columns.
     const auto stream = [&](int32_t q) {
-        const int32_t c = std::clamp(epar_column(e.kind, q), 1, 15);
+        const int32_t c = std::clamp(epar_column(e.kind, q), 1, kEparColumns);
         const int32_t n = word_ref<int32_t>(EPAR.word(e.IE, c));
         return n >= 1 && n <= kMaxElements ? n : 1;
     };
-    const int32_t I[2] = {stream(kEStream1), stream(kEStream2)};
+    const int32_t I[2] = {stream(kE1PIPE), stream(kE2PIPE)};
     const int32_t E[2] = {egroup_of(I[0]), egroup_of(I[1])};
     const int32_t R[2] = {rcgroup_of(I[0]), rcgroup_of(I[1])};
     const int32_t M[2] = {mpgroup_of(I[0]), mpgroup_of(I[1])};
@@ -286,7 +286,7 @@ void pipe_panel(const PickedElement& e, int32_t& STATUS) {
     v.EQZ = e.result(kEQZ);
     v.pressure = e.Pmean;
     v.fluid_temperature = e.Tmean;
-    v.wall_temperature = e.result(kEWall);
+    v.wall_temperature = e.result(kENU);
     v.EVX = e.result(kEVX);
     v.ERE = e.result(kERE);
     v.ETAU = e.result(kETAU);

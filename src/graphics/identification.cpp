@@ -1,6 +1,7 @@
 // The element and node identification loops and their report lines.
 #include "graphics/identification.hpp"
 
+#include "core/capacities.hpp"
 #include "core/catalogue.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
@@ -116,7 +117,7 @@ Lines pipe_line(const PickedElement& e) {
                    "G9.2,A,G9.2)",
                    " E", e.IE, " PIPE D[m]=", e.rc(kRcDD), " Q[m^3/s]=", e.result(kEQ),
                    " BL[m]=", e.result(kEQZ), " Alpha=", e.rc(kRcALPHA), " dp=", e.P[0] - e.P[1],
-                   " p=", e.Pmean, " Tm=", e.Tmean, " Tw=", e.result(kEWall),
+                   " p=", e.Pmean, " Tm=", e.Tmean, " Tw=", e.result(kENU),
                    "  c=", (e.C1 + e.C2) / 2, " vel=", e.result(kEVX), " RFoul=", e.result(kEFOUL));
     return rec("(A,I6.4,A,G9.2,A,G10.3,A,G9.2,A,G9.2/A,G10.3,A,G10.3,A,2F5.1,A,G9.2,A,G9.2)", " E",
                e.IE, " PIPE De=", e.rc(kRcDD), " Q[m^3/s]=", e.result(kEQ),
@@ -149,7 +150,10 @@ bool always(const PickedElement&) { return true; }
 bool chevron(const PickedElement& e) { return e.eg(kEgType) == 11; }
 bool shell_tube(const PickedElement& e) { return e.eg(kEgType) == 12; }
 bool database_pump(const PickedElement& e) { return e.eg(kEgType) > 0; }
-bool function_pump(const PickedElement& e) { return e.eg(kEgHydr) >= -10 && e.eg(kEgHydr) <= 50; }
+bool function_pump(const PickedElement& e) {
+    return e.eg(kEgHydr) >= core::capacity::kFunctionFirst &&
+           e.eg(kEgHydr) <= core::capacity::kFunctionLast;
+}
 void pipe_axis(const PickedElement& e) {
     if (e.eg(kEgAxis) > 0) call_GPIPE3(e.IE, e.eg(kEgAxis), 12, 1);
 }
@@ -214,7 +218,7 @@ std::vector<int32_t> kind_list(int32_t which, int32_t kind) {
 
 void egroup_sources(const PickedElement& e) {
     bool any = false;
-    for (int32_t p = 7; p <= 15; ++p) any = any || e.eg(p) != 0;
+    for (int32_t p = kEgHydr; p <= kEgCaSink; ++p) any = any || e.eg(p) != 0;
     if (!any) {
         call_INFO21(0);
         return;
@@ -222,9 +226,10 @@ void egroup_sources(const PickedElement& e) {
     call_INFO21C();
     put(kStatusWindow, rec("(A,I2,A)", "  EGROUP", e.IEG, " Source terms defined by functions"));
     fio::write_line(kStatusWindow, " -------------------------------------------------------");
-    for (int32_t p = 7; p <= 15; ++p) {
+    for (int32_t p = kEgHydr; p <= kEgCaSink; ++p) {
         const int32_t F = e.eg(p);
-        if (F == 0 || F < -10 || F > 50) continue;
+        if (F == 0 || F < core::capacity::kFunctionFirst || F > core::capacity::kFunctionLast)
+            continue;
         const int32_t FT = function_entry(F);
         const std::string text = FT > 0   ? function_text(FT).substr(0, 40)
                                  : FT < 0 ? "see table"
@@ -247,7 +252,8 @@ void material_sources(const PickedElement& e) {
     for (int32_t p : list) {
         if (p <= 0) continue;
         const int32_t F = MPFUN(e.IMP, p);
-        if (F == 0 || F < -10 || F > 50) continue;
+        if (F == 0 || F < core::capacity::kFunctionFirst || F > core::capacity::kFunctionLast)
+            continue;
         const int32_t FT = function_entry(F);
         const std::string_view cap = mp_caption(p).substr(0, 8);
         if (FT > 0)
@@ -313,8 +319,8 @@ void element_parameters(const PickedElement& e) {
         std::string second;
         for (int32_t c = 7; c <= 11; ++c)
             second += fio::fmt("(1X,A3,A,G9.2)", short_name(e.kind, c), "=", e.epar(c));
-        put_info_and_listing({fio::fmt("(A,I6.4,A,2I5)", " E", e.IE,
-                                       " Last EPAR:", stream(kEStream1), stream(kEStream2)),
+        put_info_and_listing({fio::fmt("(A,I6.4,A,2I5)", " E", e.IE, " Last EPAR:", stream(kE1PIPE),
+                                       stream(kE2PIPE)),
                               second});
         return;
     }
@@ -382,7 +388,8 @@ void node_status_table(int32_t N) {
     for (int32_t j = 1; j <= nj; ++j) {
         const int32_t k = JPU(j);
         const int32_t S = node_status(k, N);
-        if (S == 0 || S < -10 || S > 50) continue;
+        if (S == 0 || S < core::capacity::kFunctionFirst || S > core::capacity::kFunctionLast)
+            continue;
         const int32_t FT = function_entry(S);
         const float v1 = node_value(1, k, N);
         if (FT > 0)

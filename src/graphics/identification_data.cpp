@@ -1,6 +1,7 @@
 // Gathering the data of a picked element for its identification and its panel.
 #include "graphics/identification_data.hpp"
 
+#include "core/capacities.hpp"
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
 #include "core/group_columns.hpp"
@@ -39,7 +40,9 @@ int32_t node_status(int32_t k, int32_t n) {
     return i > 0 ? IPU(i) : 0;
 }
 
-int32_t function_entry(int32_t F) { return F >= -10 && F <= 50 ? IFUN(F) : 0; }
+int32_t function_entry(int32_t F) {
+    return F >= core::capacity::kFunctionFirst && F <= core::capacity::kFunctionLast ? IFUN(F) : 0;
+}
 
 bool gather_element(int32_t IE, PickedElement& e) {
     e = PickedElement{};
@@ -55,11 +58,11 @@ bool gather_element(int32_t IE, PickedElement& e) {
     e.NUE = MUE(IE);
     for (int32_t k = 0; k < 4; ++k) e.N[k] = std::abs(iue_at(LUE(IE) + k + 1));
     for (int32_t k = 0; k < 4; ++k) {
-        e.P[k] = node_value(2, kDofPRES, e.N[k]);
-        e.T[k] = node_value(2, kDofTEMP, e.N[k]);
+        e.P[k] = node_value(2, kPRES, e.N[k]);
+        e.T[k] = node_value(2, kTEMP, e.N[k]);
     }
-    e.C1 = node_value(2, kDofCN, e.N[0]);
-    e.C2 = node_value(2, kDofCN, e.N[1]);
+    e.C1 = node_value(2, kCN, e.N[0]);
+    e.C2 = node_value(2, kCN, e.N[1]);
     e.Pmean = (e.P[0] + e.P[1]) / 2;
     e.Tmean = (e.T[0] + e.T[1]) / 2;
     e.SIGMA = e.Pmean * e.rc(kRcDD) / (2 * std::max(e.rc(kRcHH), 1.0E-6f));

@@ -2,22 +2,21 @@
 // and the values formed from them, shared by the identification reports and the element panels.
 #pragma once
 
+#include "core/dof_kinds.hpp"
 #include "core/element_kinds.hpp"
+#include "core/epar_codes.hpp"
 #include "core/group_columns.hpp"
 
 #include <cstdint>
 
 namespace korvid::graphics {
 
-// Element kinds and group parameters the identification names.
+// Element kinds, group parameters, element parameters and the DOF kinds of the nodal results
+// the identification names.
 using namespace core::element_kinds;
 using namespace core::group_columns;
-// Element-parameter numbers.
-inline constexpr int32_t kENA = 1, kENB = 2, kEMA = 3, kEMB = 4, kEQZ = 5, kEQ = 6, kERE = 7,
-                         kETAU = 8, kEFOUL = 9, kEMISE = 19, kEDuty = 20, kEStream1 = 22,
-                         kEStream2 = 23, kEVX = 24, kEWall = 28;
-// DOF kinds of the nodal results read.
-inline constexpr int32_t kDofTEMP = 1, kDofPRES = 12, kDofCN = 21;
+using namespace core::epar_codes;
+using namespace core::dof_kinds;
 
 struct PickedElement {
     int32_t IE = 0, IEG = 0, IRC = 0, IMP = 0, kind = 0;

@@ -1,7 +1,9 @@
 // The results check after a solver run: pump operating points, flow arrows on the pipes and
 // the flow summary of the network in the listing file.
 #include "graphics/network_check.hpp"
+#include "core/catalogue.hpp"
 #include "core/element_kinds.hpp"
+#include "core/epar_codes.hpp"
 #include "core/group_columns.hpp"
 #include "core/unit_numbers.hpp"
 
@@ -19,13 +21,13 @@ namespace korvid::graphics {
 namespace {
 
 using namespace core::element_kinds;
-constexpr int32_t kEq = 6, kEre = 7; // element parameters: flow rate, Reynolds number
+using namespace core::epar_codes;
 using core::units::kListing;
 
 // Element parameter p of element ie, from the column its kind keeps it in.
 float epar(int32_t ie, int32_t kind, int32_t p) {
-    const int32_t k = std::clamp(kind, int32_t(1), int32_t(19));
-    return core::EPAR(ie, std::clamp(core::KNEP(k, p), int32_t(1), int32_t(15)));
+    const int32_t k = std::clamp(kind, int32_t(1), kElementKinds);
+    return core::EPAR(ie, std::clamp(core::KNEP(k, p), int32_t(1), core::kEparColumns));
 }
 
 int32_t node(int32_t ie, int32_t k) {
@@ -51,7 +53,7 @@ NetworkCheck network_check() {
         if (kind == kPUMP) {
             vt += core::RCTAB(r, core::kRcVOL);
             if (core::EGTAB(g, core::kEgType) > 0) {
-                const float q = epar(ie, kind, kEq), lo = core::RCTAB(r, core::kRcR8),
+                const float q = epar(ie, kind, kEQ), lo = core::RCTAB(r, core::kRcR8),
                             hi = core::RCTAB(r, core::kRcR9);
                 NetworkCheck::Pump p{ie, r, g, {}};
                 if (q < lo)
@@ -65,7 +67,7 @@ NetworkCheck network_check() {
         } else if (kind == kCSTR) {
             vt += core::RCTAB(r, core::kRcVOL);
         } else if (kind == kPIPE2D) {
-            const float q = epar(ie, kind, kEq);
+            const float q = epar(ie, kind, kEQ);
             qmin = std::min(qmin, q);
             qmax = std::max(qmax, q);
         }
@@ -82,7 +84,7 @@ NetworkCheck network_check() {
         if (n1 < 1 || n2 < 1 || n1 > core::kMaxNodes || n2 > core::kMaxNodes) continue;
         NetworkCheck::Arrow a;
         a.element = ie;
-        const float q = epar(ie, kPIPE2D, kEq), re = epar(ie, kPIPE2D, kEre);
+        const float q = epar(ie, kPIPE2D, kEQ), re = epar(ie, kPIPE2D, kERE);
         a.mode = std::abs(re) <= 2300.0f ? 0 : -1;
         project(core::XND(n1), core::YND(n1), core::ZND(n1), a.x[0], a.y[0]);
         project(core::XND(n2), core::YND(n2), core::ZND(n2), a.x[1], a.y[1]);

@@ -2,7 +2,9 @@
 // tubes in a rotated view.
 #include "graphics/network_plots.hpp"
 
+#include "core/catalogue.hpp"
 #include "core/element_kinds.hpp"
+#include "core/epar_codes.hpp"
 #include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "felib/transforms.hpp"
@@ -23,7 +25,7 @@ namespace korvid::graphics {
 namespace {
 
 using namespace core::element_kinds;
-constexpr int32_t kEqz = 5; // element parameter: thermal boundary layer
+using namespace core::epar_codes;
 
 int32_t g_seed = 0; // the dots of packed beds differ from element to element
 
@@ -194,7 +196,7 @@ void GPIPE(int32_t IE, int32_t ITHICK, int32_t ICOL, int32_t KDOF, int32_t ISET,
         }
     }
 
-    const int32_t col = std::clamp(core::KNEP(kPIPE2D, kEqz), int32_t(1), int32_t(15));
+    const int32_t col = std::clamp(core::KNEP(kPIPE2D, kEQZ), int32_t(1), core::kEparColumns);
     const float delta = core::EPAR(IE, col), rho = core::RCTAB(r, core::kRcDD) / 2.0f;
     if (delta > 0 && delta <= rho && rho > 0) {
         const float step = delta / rho / 9.0f;

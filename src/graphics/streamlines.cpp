@@ -2,6 +2,7 @@
 #include "graphics/streamlines.hpp"
 #include "core/unit_numbers.hpp"
 
+#include "core/dof_kinds.hpp"
 #include "core/model_area.hpp"
 #include "felib/box_values.hpp"
 #include "graphics/field_contours.hpp"
@@ -19,7 +20,7 @@ using namespace korvid::core;
 
 namespace {
 
-constexpr int32_t kVX = 9, kVY = 10, kInitialSet = 3;
+constexpr int32_t kInitialSet = 3;
 using core::units::kConsole;
 using core::units::kModelWindow;
 

@@ -296,8 +296,9 @@ void RCTLIST(bool&) {
     title_block("CONTOURS", " CT   CR1  CR2...");
     for (int32_t c = 1; c <= defined(NCONT, capacity::kContours); ++c)
         fio::write_line(kListingUnit,
-                        fio::fmt("(I4,':')", c) + int_run(std::clamp(NCONTC(c), 0, 50), 5,
-                                                          [c](int32_t i) { return ICRCT(i, c); }));
+                        fio::fmt("(I4,':')", c) +
+                            int_run(std::clamp(NCONTC(c), 0, capacity::kContourCurves), 5,
+                                    [c](int32_t i) { return ICRCT(i, c); }));
 }
 
 void RNCT(bool&) {

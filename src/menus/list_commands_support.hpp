@@ -3,6 +3,8 @@
 #pragma once
 
 #include "cmdline/command_items.hpp"
+#include "core/model_area.hpp"
+#include "core/run_status.hpp"
 #include "platform/fio/units.hpp"
 #include "shell/loop_services.hpp"
 
@@ -16,9 +18,14 @@ using cmdline::kConsoleUnit;
 using cmdline::kListingUnit;
 
 // Empty line (unless skipped), one blank with thirty "-" and the title, then the column line.
+// The lists of results (node values, element parameters, value ranges) of a model that holds
+// the last iteration of a run that did not settle say so under their title.
 inline void title_block(std::string_view title, std::string_view columns, bool empty_line = true) {
     if (empty_line) fio::write_line(kListingUnit, "");
     fio::write_line(kListingUnit, " ------------------------------" + std::string(title));
+    const bool results = title == "NDLIST" || title == "EPLIST" || title == "DOFLIST";
+    if (results && core::ENDC == core::kStatusNotAnAnswer)
+        fio::write_line(kListingUnit, core::kNotAnAnswerNote);
     fio::write_line(kListingUnit, columns);
 }
 

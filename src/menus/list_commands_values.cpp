@@ -2,6 +2,7 @@
 // the user functions and tables, and the model check on demand.
 #include "menus/list_commands.hpp"
 
+#include "core/capacities.hpp"
 #include "core/catalogue.hpp"
 #include "core/dictionary.hpp"
 #include "core/model_area.hpp"
@@ -143,7 +144,7 @@ void RDOFLIST(bool&) {
 
 void RCURLIST(bool&) {
     title_block("CURLIS", " Index Typ NPT");
-    for (int32_t i = -10; i <= 50; ++i) {
+    for (int32_t i = capacity::kFunctionFirst; i <= capacity::kFunctionLast; ++i) {
         const int32_t t = -IFUN(i);
         if (t < 1 || t > 9) continue;
         fio::write_fmt(kListingUnit, "(3I6)", i, TABARG(t), TABN(t));
@@ -156,7 +157,7 @@ void RCURLIST(bool&) {
 void RFUNLIST(bool&) {
     title_block("FUNLIS", " Index  RPN  Function");
     int32_t programs = 0, tables = 0;
-    for (int32_t i = -10; i <= 50; ++i) {
+    for (int32_t i = capacity::kFunctionFirst; i <= capacity::kFunctionLast; ++i) {
         const int32_t m = IFUN(i);
         if (m >= 1 && m <= 9) {
             fio::write_fmt(kListingUnit, "(2I6,' : ',A)", i, LFUN(m), FunctionText.view(m));

@@ -149,7 +149,7 @@ void RNID(bool&) {
     shell::loop_services().DIAP(g.zone, "NID", g.nid_status);
     g.zone = ItemInt(1);
     const int32_t kind = ItemInt(2);
-    if (kind > 0 && kind <= 30 && g.zone > 0 && g.zone <= 4 && g.nid_status == 0)
+    if (kind > 0 && kind <= kDofSlots && g.zone > 0 && g.zone <= 4 && g.nid_status == 0)
         mouse_services().node_info(g.zone, kind);
 }
 

@@ -1,6 +1,7 @@
 // Model plots into the MODEL window: keypoints, nodes, curves, contours, surfaces, volumes,
 // detectors, elements, the deformed structure, fixed-DOF marks and dials; the graph window
 // (WINDOW) and clearing the MODEL window (CLS).
+#include "core/capacities.hpp"
 #include "core/unit_numbers.hpp"
 #include "menus/plot_commands.hpp"
 
@@ -137,7 +138,7 @@ void RCTPLOT(bool&) {
     if (!range_prompt(" Plot contours", NCONT, "FLI", rg) || rg.last > kMaxContours) return;
     model_picture();
     for_range(rg, kMaxContours, [](int32_t i) {
-        const int32_t n = std::clamp<int32_t>(NCONTC(i), 0, 50);
+        const int32_t n = std::clamp<int32_t>(NCONTC(i), 0, capacity::kContourCurves);
         for (int32_t j = 1; j <= n; ++j) plot_routines().PLOTCR(ICRCT(j, i), i + 11, CURGRP(7));
     });
 }

@@ -3,6 +3,7 @@
 #include "cmdline/command_items.hpp"
 #include "cmdline/model_reset.hpp"
 #include "core/capacities.hpp"
+#include "core/dof_kinds.hpp"
 #include "core/model_area.hpp"
 #include "graphics/axes.hpp"
 #include "graphics/grid_maps.hpp"
@@ -69,12 +70,12 @@ void show_user_range(float xmin, float xmax, float ymin, float ymax) {
     graphics::show_model_range(xmin, xmax, ymin, ymax);
 }
 
-// Speed range of the velocity field (DOF kinds 9 and 10 of value set 3) over all nodes; false
-// when the kinds are not stored.
+// Speed range of the velocity field (VX and VY of value set 3) over all nodes; false when the
+// kinds are not stored.
 bool speed_range(float& vmin, float& vmax) {
     vmin = 1e10f;
     vmax = -1e10f;
-    const int32_t lx = LPU(9), ly = LPU(10);
+    const int32_t lx = LPU(kVX), ly = LPU(kVY);
     const int32_t nodes = std::clamp(ND(), 0, capacity::kNodes);
     if (lx < 0 || ly < 0 || lx + nodes > capacity::kSetWords || ly + nodes > capacity::kSetWords)
         return false;

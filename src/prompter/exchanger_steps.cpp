@@ -159,7 +159,9 @@ constexpr int32_t last_of(std::span<const ExchangerField> set, int32_t first) {
     return first + int32_t(set.size()) - 1;
 }
 
-// (No command of the executor takes RCESTU or RCESTH lines: they are never asked.)
+// RCESTU and RCESTH fill no fields typed past the element: their answers are recorded as the
+// RCSTUB or RCSTH line of the element's groups (menus/element_exchanger_items.cpp), and no line
+// of their own is ever run.
 const DependentSet kSteps[] = {
     {"RCHEV", named_groups<0>, last_of(kChevron, 3)},
     {"RCEHEV", element_groups<0>, last_of(kChevron, 2)},

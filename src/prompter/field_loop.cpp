@@ -105,6 +105,9 @@ Answer ask(PromptTable& t, int32_t k, int32_t& ISTAT) {
             continue;
         }
         if (ISTAT == -1) return Answer::Cancel;
+        // An answer typed longer than it holds has been said: it is asked again, since what it
+        // holds is not what was typed.
+        if (shell::last_line_too_long()) continue;
         if (std::find(t.answerLine.begin(), t.answerLine.end(), ';') != t.answerLine.end())
             t.interactive = false;
         cmdline::PROITE(k, t.answerLine.data(), kAnswerLength, ISTAT);

@@ -1,6 +1,7 @@
 // The information window's title and status line, the menu layout, and the listing window.
 #include "shell/info_windows.hpp"
 
+#include "core/capacities.hpp"
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
 #include "core/model_words_column_comparison.hpp"
@@ -80,7 +81,7 @@ void finite_element_line() {
     // Up to seven defined functions; more leave the highest-numbered one in the last entry.
     std::array<std::string, 7> entries;
     int32_t k = 0;
-    for (int32_t f = -10; f <= 50; ++f) {
+    for (int32_t f = core::capacity::kFunctionFirst; f <= core::capacity::kFunctionLast; ++f) {
         const int32_t map = core::IFUN(f);
         if (map == 0) continue;
         k = std::min(k + 1, 7);
@@ -93,9 +94,9 @@ void finite_element_line() {
     };
     std::string line =
         " NE=" + count(core::NE()) + " ND=" + count(core::ND()) +
-        fio::fmt("(A,I2,A,I2,A,I2,A,E8.2,A)", k > 3 ? " EG=" : " Active groups: EG=",
-                 core::CURGRP(1), " RC=", core::CURGRP(3), " MP=", core::CURGRP(2), " time=",
-                 core::TIME(), " Funct:");
+        fio::fmt("(A,I2,A,I2,A,I2,A,E8.2,A)",
+                 k > 3 ? " EG=" : " Active groups: EG=", core::CURGRP(1), " RC=", core::CURGRP(3),
+                 " MP=", core::CURGRP(2), " time=", core::TIME(), " Funct:");
     for (int32_t i = 0; i < k; ++i) line += entries[size_t(i)];
     (void)fio::write_line(kInfo, line);
     const int32_t analysis = core::AnalysisKind;

@@ -8,6 +8,7 @@
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
+#include "executor/file_names.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/memory/memory_room.hpp"
@@ -25,6 +26,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <optional>
@@ -214,15 +216,20 @@ bool command_file_missing(int argc, char** argv) {
     const std::string name = plain_argument(argv[2]);
     if (name.empty()) return false;
     // A folder of that name, or a file that cannot be read, cannot be run either.
-    if (const std::optional<std::string> found = fio::find_existing(name))
+    std::string why;
+    if (const std::optional<std::string> found = fio::find_existing(name)) {
         if (std::FILE* f = std::fopen(found->c_str(), "rb")) {
             char c;
             const bool readable = std::fread(&c, 1, 1, f) == 1 || std::feof(f);
             std::fclose(f);
             if (readable) return false;
         }
-    std::fprintf(stderr, " ERROR: the command file %s cannot be opened; nothing of it ran.\n",
-                 name.c_str());
+        why = std::string(": ") + std::strerror(errno);
+    } else if (executor::names_a_folder(name)) {
+        why = ": it is a folder, not a file";
+    }
+    std::fprintf(stderr, " ERROR: the command file %s cannot be opened%s; nothing of it ran.\n",
+                 name.c_str(), why.c_str());
     return true;
 }
 

@@ -2,6 +2,8 @@
 #include "shell/line_editor.hpp"
 #include "core/text_utils.hpp"
 
+#include "cmdline/command_items.hpp"
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/winshell/winshell.hpp"
@@ -33,6 +35,7 @@ struct EditorState {
     std::vector<std::string> history;
     std::string step_text;
     std::function<void(std::string_view)> show_step;
+    bool too_long = false; // the last line GMFEDLC read was typed longer than it holds
 };
 
 EditorState& st() {
@@ -257,24 +260,38 @@ bool take_history_line(int32_t unit, std::span<char> line, size_t& k, EchoLine& 
 }
 
 // The edit loop of the line editor; returns the code that ended it.
-int32_t edit_loop(int32_t unit, std::span<char> line, EchoLine& echo) {
+// Reads the keys of one line; beyond: the characters typed after the line was full, which it
+// does not keep (the line waits for its end key, so that what was typed past its end is not
+// taken for the next line).
+int32_t edit_loop(int32_t unit, std::span<char> line, EchoLine& echo, size_t& beyond) {
     const size_t N = line.size();
     size_t k = 0;
+    beyond = 0;
     const PickListener picks(echo, [&] { return std::string_view(line.data(), k); });
     int32_t c = 0, last = 0;
-    while (k < N && (last <= 209 || (last >= 260 && last <= 265))) {
+    while (last <= 209 || (last >= 260 && last <= 265)) {
         char ch;
         GCU(ch, 1, c);
         last = c;
         // A byte beyond ASCII (a letter typed as two bytes) is kept: the line is read, and
         // refused, as a command file's line holding it is.
         if (c < 123 || (c >= 128 && c <= 207)) {
+            if (k == N) {
+                ++beyond;
+                continue;
+            }
             line[k++] = ch;
             echo.draw(std::string_view(line.data(), k));
         } else if (c == kKeyBackspace) {
-            erase_last(line, k, echo);
+            if (beyond > 0)
+                --beyond;
+            else
+                erase_last(line, k, echo);
         } else if (c == kKeyTab) {
-            if (take_history_line(unit, line, k, echo)) c = last = cmdline::kKeyEnter;
+            if (take_history_line(unit, line, k, echo)) {
+                c = last = cmdline::kKeyEnter;
+                beyond = 0;
+            }
         } else if (c == 260) {
             show_variable_list(unit);
         } else if (c == 261) {
@@ -314,15 +331,30 @@ void GMFEDLC(int32_t unit, std::span<char> line, int32_t& status) {
         EchoLine echo;
         echo.unit = unit;
         echo.anchor();
-        const int32_t c = edit_loop(unit, line, echo);
+        size_t beyond = 0;
+        const int32_t c = edit_loop(unit, line, echo, beyond);
         status = c == cmdline::kKeyEsc                             ? -1
                  : (c == cmdline::kKeyEnter || c == kKeyMenuEnded) ? 0
                                                                    : c;
+        st().too_long = beyond > 0 && status == 0;
         if (c != kKeyMenuEnded) ws::write_text(unit, "");
         ws::close_window(kSearchWindow);
+        if (st().too_long) {
+            // Nothing of it is taken, also by a caller that reads the text whatever the status.
+            status = std::max<int32_t>(static_cast<unsigned char>(line.back()), ' ');
+            std::fill(line.begin(), line.end(), ' ');
+            const std::string most = std::to_string(line.size());
+            core::report_fault(line.size() == size_t(cmdline::kLineLength)
+                                   ? " ERROR: the line is longer than " + most +
+                                         " characters; it is not executed"
+                                   : " ERROR: the answer is longer than " + most +
+                                         " characters; it is not taken");
+        }
     }
     if (status >= 0) record_history(std::string_view(line.data(), line.size()));
 }
+
+bool last_line_too_long() { return st().too_long; }
 
 int32_t read_plain_line(int32_t unit, size_t N, std::string& text) {
     std::string buf(N, ' ');

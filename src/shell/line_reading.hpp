@@ -18,6 +18,11 @@ namespace korvid::shell {
 // offered to the history under the status passed in.
 void GMFEDLC(int32_t unit, std::span<char> line, int32_t& status);
 
+// Whether the last line GMFEDLC read was typed longer than the line holds. A full line waits for
+// its end key; the line is then said refused (with what it holds at most) and left blank, with
+// the status of a full line, never 0, so that no part of what was typed is taken.
+bool last_line_too_long();
+
 // A plain line of at most N characters typed in the window of unit at its text position, with
 // Backspace; Enter gives 0, Esc -1 (the text typed so far is kept). The line is ended on the
 // window. Used for the answers of the small prompts.

@@ -288,6 +288,15 @@ void journal_line(std::string_view line) {
                                                std::string(name, sizeof name));
 }
 
+// The line is one word, up to a ';' at most.
+bool name_alone(std::string_view text) {
+    text = text.substr(0, text.find(';'));
+    const size_t b = text.find_first_not_of(' ');
+    if (b == std::string_view::npos) return false;
+    const size_t e = text.find_first_of(" ,", b);
+    return e == std::string_view::npos || text.find_first_not_of(' ', e) == std::string_view::npos;
+}
+
 PassEnd no_match(LoopState& s) {
     char* line = s.line.data();
     // An empty line keeps the keyword of the line before it: there is nothing to do or to
@@ -336,6 +345,14 @@ PassEnd no_match(LoopState& s) {
     if (key == "NUL" || key == "LINE") return PassEnd::NextPass;
     if (!key.empty() && key.find_first_of("/\\") == std::string::npos &&
         fio::find_in_current(key)) {
+        // A macro runs by its name alone: what follows the name ("FOO 1", "FOO X:=9") would be
+        // dropped unread, and the line would not do what it says.
+        if (!name_alone(text)) {
+            report_fault(" ERROR: " + text + ": the file " + key +
+                         " runs as a macro by its name alone (or by MACRO " + key +
+                         "); the line is not run");
+            return PassEnd::NextPass;
+        }
         loop_services().FOPEN(kMacro, key);
         SHOWBEG(kMacro);
         MacroActive = kTrue;

@@ -10,6 +10,7 @@
 #include "core/model_area.hpp"
 #include "core/text_utils.hpp"
 #include "platform/fio/units.hpp"
+#include "platform/memory/memory_room.hpp"
 #include "platform/process/process.hpp"
 #include "platform/winshell/winshell.hpp"
 #include "shell/help_windows.hpp"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
 
 namespace korvid::shell {
@@ -75,6 +77,11 @@ Source macro_line(LoopState& s) {
     for (;;) {
         std::string record;
         if (!fio::read_line(kMacro, record).ok()) return Source::MacroEndReset;
+        // Cut to the line's length it would run as another line than the one written.
+        if (core::trim_right(record).size() > size_t(cmdline::kLineLength)) {
+            core::report_fault(" ERROR: the line is longer than 200 characters; it is not executed");
+            continue;
+        }
         set_line(line, record);
         if (trimmed(line).empty()) continue;
         TUPC(1, line.data(), line.data());
@@ -178,7 +185,14 @@ Source next_line(LoopState& s) {
             std::fprintf(stderr, "%s\n", why.c_str());
             return Source::Stop;
         }
-        cmdline::COMFIL(kBatch, cmdline::kSessionUnit, true);
+        // A line that cannot have the memory it needs is refused by it, and the batch stops
+        // after it: the account counts it, and no later line runs on what it left half made.
+        try {
+            cmdline::COMFIL(kBatch, cmdline::kSessionUnit, true);
+        } catch (const std::bad_alloc&) {
+            core::report_fault(memory::out_of_memory_line("kvd") + " The run stops here.");
+            cmdline::end_runs_at_unfinished_line();
+        }
         return Source::Stop;
     }
     return typed_line(s);
@@ -188,16 +202,7 @@ Source next_line(LoopState& s) {
 // console): what a script that runs many cases reads first.
 void batch_account(const LoopState& s) {
     if (s.start_file_length <= 0 || s.start_file_unopened) return;
-    const cmdline::LineAccount lines = cmdline::line_account();
-    const auto count = [](int32_t n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
-    };
-    const std::string account = " End of " + s.start_file + ": " +
-                                count(lines.run, "line", "lines") + " run, " +
-                                std::to_string(lines.refused) + " refused, " +
-                                count(warning_count(), "warning", "warnings") + ", " +
-                                count(programs_started(), "program", "programs") + " started, " +
-                                std::to_string(cmdline::failed_runs()) + " failed";
+    const std::string account = cmdline::batch_account(s.start_file);
     fio::write_line(cmdline::kConsoleUnit, account);
     fio::write_line(cmdline::kListingUnit, account);
     std::fflush(stdout);

@@ -2,6 +2,7 @@
 #include "shell/plot_answers.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "core/dof_kinds.hpp"
 #include "core/element_groups.hpp"
 #include "core/model_area.hpp"
 #include "executor/geometric_model.hpp"
@@ -40,9 +41,7 @@ namespace {
 
 // Marker of a curve's node positions (CRN) and the colour of the deformed truss (TRUSS).
 constexpr int32_t kCurveNodeMarker = 57, kDeformedColour = 11;
-// DOF kinds of the velocity an inlet arrow shows, and the share of the mesh's extent that a
-// unit velocity spans.
-constexpr int32_t kVx = 9, kVy = 10;
+// The share of the mesh's extent that a unit velocity spans in an inlet arrow (VX, VY).
 constexpr float kArrowShare = 0.07f;
 
 // The commands draw into the model graphics window, refitted first when the model has grown
@@ -114,7 +113,7 @@ void inlet_arrow(int32_t n, int32_t) {
         ymin = std::min(ymin, YND(i));
         ymax = std::max(ymax, YND(i));
     }
-    const int32_t ix = dof_index(kVx, n), iy = dof_index(kVy, n);
+    const int32_t ix = dof_index(kVX, n), iy = dof_index(kVY, n);
     const float vx = ix ? V1(ix) : 0.0f, vy = iy ? V1(iy) : 0.0f;
     const float X2 = XND(n) + vx * kArrowShare * (xmax - xmin);
     const float Y2 = YND(n) + vy * kArrowShare * (ymax - ymin);

@@ -12,6 +12,7 @@
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/procedure_interp.hpp"
+#include "executor/file_names.hpp"
 #include "executor/line_faults.hpp"
 #include "executor/operat.hpp"
 #include "felib/expression_services.hpp"
@@ -389,7 +390,9 @@ bool prompt_command_in_file(std::string_view keyword) {
     if (std::find(std::begin(kRunAFile), std::end(kRunAFile), g->routine) != std::end(kRunAFile)) {
         const std::string name(cmdline::trim_right(ItemText.view(1)));
         if (!name.empty() && !fio::find_existing(name))
-            report_fault(" ERROR: " + name + " is not read: there is no such file");
+            report_fault(" ERROR: " + name + " is not read: " +
+                         (executor::names_a_folder(name) ? "it is a folder, not a file"
+                                                         : "there is no such file"));
     }
     return true;
 }

@@ -38,7 +38,7 @@ void couple(HeatingPlate& p, float taver, Coupling& cp) {
             cp.hs[a] = 0.0f;
             cp.ts[a] = taver;
             if (g < 1) continue;
-            const float t = state(g, kQII);
+            const float t = state(g, kEII);
             solver::dof_variable(solver::kTEMP) = t;
             cp.ts[a] = t;
             cp.hs[a] = property(mpgroup_of(g), kMpKX) / (RCTAB(rcgroup_of(g), kRcHH) * p.HPLATE);

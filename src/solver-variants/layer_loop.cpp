@@ -74,8 +74,7 @@ void result_files(const LayerProgram& p, int32_t mode) {
 void step(const LayerProgram& p, int32_t n) {
     TIME = TIME + DT;
     journal("");
-    journal_fmt("(' BEGIN TIME STEP=',A,' TIME CALCULATED=',E10.3)", solver::whole(n, 4),
-                TIME());
+    journal_fmt("(' BEGIN TIME STEP=',A,' TIME CALCULATED=',E10.3)", solver::whole(n, 4), TIME());
     journal(" " + std::string(50, '-'));
     solver::set_current_step(n);
     p.begin_step(n);
@@ -125,8 +124,7 @@ int run_layer(const LayerProgram& p) {
     if (const std::string fault = p.check(mode); !fault.empty()) solver::fatal_stop(fault);
 
     fio::write_line(kLogUnit, "");
-    fio::write_fmt(kLogUnit, "(' ',A,' STARTS',A,' TIME STEPS')", p.name,
-                   solver::whole(STEP(), 4));
+    fio::write_fmt(kLogUnit, "(' ',A,' STARTS',A,' TIME STEPS')", p.name, solver::whole(STEP(), 4));
     fio::write_line(kLogUnit, " " + std::string(50, '='));
     if (p.report) p.report();
     result_files(p, mode);
@@ -147,7 +145,7 @@ namespace {
 std::string check_state(int32_t mode) {
     if (mode == 0) return {};
     for (int32_t e = 1; e <= element_count(); ++e)
-        if (!(state(e, kQSxx) + state(e, kQSyy) + state(e, kQSxy) > 0.0f))
+        if (!(state(e, kESXX) + state(e, kESYY) + state(e, kESXY) > 0.0f))
             return " ERROR: element " + std::to_string(e) +
                    " has no mass; start the layer with result mode 0";
     return {};

@@ -4,6 +4,7 @@
 // edge pressures of the fixed nodes.
 #pragma once
 
+#include "core/epar_codes.hpp"
 #include "core/group_columns.hpp"
 
 #include <cstdint>
@@ -11,9 +12,9 @@
 
 namespace korvid::solver_variants {
 
-// EPAR quantity codes of the element state.
-inline constexpr int32_t kQFoul = 9, kQDiss = 10, kQLav = 11, kQII = 12, kQSxx = 16, kQSyy = 17,
-                         kQSxy = 18, kQMise = 19;
+// The element state is kept under element parameters: EFOUL, EDISS, ELAV, EII, ESXX, ESYY, ESXY,
+// EMISE.
+using namespace core::epar_codes;
 // Material properties and real constants by number.
 using namespace core::group_columns;
 // Mass of the layer per unit volume.

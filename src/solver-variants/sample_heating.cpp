@@ -37,10 +37,10 @@ float plate_under(float x, float y) {
 void ELHEAT(int32_t IE) {
     const int32_t rc = rcgroup_of(IE), mp = mpgroup_of(IE);
     const float H = RCTAB(rc, kRcHH);
-    float T = state(IE, kQII);
+    float T = state(IE, kEII);
     solver::dof_variable(solver::kTEMP) = T;
-    const float rate = state(IE, kQDiss);
-    const float solid = state(IE, kQSxx), free_mass = state(IE, kQSyy), bound = state(IE, kQSxy);
+    const float rate = state(IE, kEDISS);
+    const float solid = state(IE, kESXX), free_mass = state(IE, kESYY), bound = state(IE, kESXY);
     const float m = solid + free_mass + bound;
     const float kx = property(mp, kMpKX), hm = property(mp, kMpHM);
     const float cp = property(mp, kMpCP), dn = property(mp, kMpDN);
@@ -49,11 +49,11 @@ void ELHEAT(int32_t IE) {
     for (int32_t c = 0; c < 3; ++c) position(solver::element_node(IE, c + 1), x[c], y[c]);
     const float tp = plate_under((x[0] + x[1] + x[2]) / 3.0f, (y[0] + y[1] + y[2]) / 3.0f);
     const float N = std::fabs((x[2] - x[0]) * y[1] + (x[1] - x[2]) * y[0] + (x[0] - x[1]) * y[2]);
-    state(IE, kQLav) = N / 2.0f;
+    state(IE, kELAV) = N / 2.0f;
 
     if (T < 100.0f) {
         const float P = 2.0f * DT * N * kx / (H * cp * m);
-        state(IE, kQII) = (T + P * tp) / (1.0f + P);
+        state(IE, kEII) = (T + P * tp) / (1.0f + P);
         return;
     }
     const float X = 2.0f * kx * N * DT / (H * cp * m);
@@ -64,15 +64,15 @@ void ELHEAT(int32_t IE) {
         const float Z =
             std::max((T + X * tp + Y * (3.0f * W + 1.0f)) / (1.0f + X + 4.0f * Y * W / T), 100.0f);
         const float a = std::max(std::pow(Z / 100.0f, 4.0f), 1.0f);
-        state(IE, kQSyy) = std::max(free_mass - (a - 1.0f) * N * dn * DT, 0.0f);
+        state(IE, kESYY) = std::max(free_mass - (a - 1.0f) * N * dn * DT, 0.0f);
         // Without bound mass there is nothing to release later: the rate stays 0.
-        state(IE, kQDiss) = bound > 0.0f ? (a - 1.0f) * S / bound : 0.0f;
-        state(IE, kQII) = Z;
+        state(IE, kEDISS) = bound > 0.0f ? (a - 1.0f) * S / bound : 0.0f;
+        state(IE, kEII) = Z;
         return;
     }
     T = (T + X * tp - hm * rate * bound * DT / (cp * m)) / (1.0f + X);
-    state(IE, kQII) = T;
-    state(IE, kQSxy) = bound * (1.0f - rate * DT);
+    state(IE, kEII) = T;
+    state(IE, kESXY) = bound * (1.0f - rate * DT);
 }
 
 void INISAMP() {
@@ -94,12 +94,12 @@ void INISAMP() {
     const int32_t ne = std::clamp<int32_t>(NE, 0, kMaxElements);
     for (int32_t e = 1; e <= ne; ++e) {
         const float M = kLayerDensity * RCTAB(rcgroup_of(e), kRcHH) * corner_measure(e, false);
-        state(e, kQMise) = 0.0f;
-        state(e, kQII) = 20.0f;
-        state(e, kQDiss) = 0.0f;
-        state(e, kQSxx) = 0.4f * M;
-        state(e, kQSyy) = 0.6f * M / 1.44f;
-        state(e, kQSxy) = 0.44f * state(e, kQSyy);
+        state(e, kEMISE) = 0.0f;
+        state(e, kEII) = 20.0f;
+        state(e, kEDISS) = 0.0f;
+        state(e, kESXX) = 0.4f * M;
+        state(e, kESYY) = 0.6f * M / 1.44f;
+        state(e, kESXY) = 0.44f * state(e, kESYY);
     }
 }
 

@@ -20,10 +20,10 @@ void PRESEL(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, 
     const int32_t rc = rcgroup_of(IE), mp = mpgroup_of(IE);
     const int32_t ng = std::max(EGTAB(egroup_of(IE), kEgGauss), 1);
     const double H = RCTAB(rc, kRcHH), TE = RCTAB(rc, kRcTE);
-    const double T = state(IE, kQII);
+    const double T = state(IE, kEII);
     solver::dof_variable(solver::kTEMP) = T;
-    const double rate = state(IE, kQDiss), free_mass = state(IE, kQSyy),
-                 bound_mass = state(IE, kQSxy);
+    const double rate = state(IE, kEDISS), free_mass = state(IE, kESYY),
+                 bound_mass = state(IE, kESXY);
     const double visc = property(mp, kMpVISC), kx = property(mp, kMpKX);
     const double beta = property(mp, kMpBETA), hm = property(mp, kMpHM);
 

@@ -27,23 +27,23 @@ void INISTAGE() {
     for (int32_t e = 1; e <= ne; ++e) {
         const float H = RCTAB(rcgroup_of(e), kRcHH);
         const float M = kLayerDensity * H * corner_measure(e, false);
-        state(e, kQMise) = 0.0f;
-        state(e, kQII) = 20.0f;
-        state(e, kQDiss) = 0.0f;
-        state(e, kQFoul) = H;
-        state(e, kQSxx) = 0.4f * M;
-        state(e, kQSyy) = 0.6f * M / 1.44f;
-        state(e, kQSxy) = 0.44f * state(e, kQSyy);
+        state(e, kEMISE) = 0.0f;
+        state(e, kEII) = 20.0f;
+        state(e, kEDISS) = 0.0f;
+        state(e, kEFOUL) = H;
+        state(e, kESXX) = 0.4f * M;
+        state(e, kESYY) = 0.6f * M / 1.44f;
+        state(e, kESXY) = 0.44f * state(e, kESYY);
     }
 }
 
 void MFLUX(int32_t IE) {
     const int32_t rc = rcgroup_of(IE), mp = mpgroup_of(IE);
     const float H = RCTAB(rc, kRcHH), TE = RCTAB(rc, kRcTE);
-    const float T = state(IE, kQII);
+    const float T = state(IE, kEII);
     solver::dof_variable(solver::kTEMP) = T;
-    float h = state(IE, kQFoul), MF = state(IE, kQSyy), MB = state(IE, kQSxy);
-    const float MS = state(IE, kQSxx);
+    float h = state(IE, kEFOUL), MF = state(IE, kESYY), MB = state(IE, kESXY);
+    const float MS = state(IE, kESXX);
     const float M = MS + MF + MB;
     const float visc = property(mp, kMpVISC), kx = property(mp, kMpKX);
     const float beta = property(mp, kMpBETA), hm = property(mp, kMpHM);
@@ -53,12 +53,12 @@ void MFLUX(int32_t IE) {
     float pav = 0.0f;
     for (int32_t c = 1; c <= 3; ++c) pav += nodal(3, solver::kPRES, solver::element_node(IE, c));
     pav = std::max(std::min(pav / 3.0f, 100.0f), 1.0f);
-    state(IE, kQLav) = A / A0;
+    state(IE, kELAV) = A / A0;
 
     const int32_t stage = layer_stage(T, MF);
     if (stage == 1) {
         const float r = 2.0f * DT * A * kx / (H * cp * M);
-        state(IE, kQII) = (T + r * TE) / (1.0f + r);
+        state(IE, kEII) = (T + r * TE) / (1.0f + r);
     } else if (stage == 2) {
         const float ts = 100.0f * std::pow(pav, 0.25f);
         const float tb = std::min(0.99f * TE, ts);
@@ -66,14 +66,14 @@ void MFLUX(int32_t IE) {
         const float G = 2.0f * kx * (TE - tb) / (d * hm);
         h = std::max(h - beta * DT * G, 0.0001f * H);
         MF -= G * DT * A;
-        state(IE, kQII) = tb;
-        state(IE, kQFoul) = h;
-        state(IE, kQSyy) = MF;
+        state(IE, kEII) = tb;
+        state(IE, kEFOUL) = h;
+        state(IE, kESYY) = MF;
     } else {
         const float s = DT * ((TE - T) * A * kx / H - hm * dn * MB);
         MB -= dn * DT * MB;
-        state(IE, kQII) = (T + s * TE) / (1.0f + s);
-        state(IE, kQSxy) = MB;
+        state(IE, kEII) = (T + s * TE) / (1.0f + s);
+        state(IE, kESXY) = MB;
     }
     if (IE == kTraceElement) {
         const int u = solver::kLogUnit;

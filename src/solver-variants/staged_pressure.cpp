@@ -28,10 +28,10 @@ void PRESSURE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF
     const int32_t rc = rcgroup_of(IE), mp = mpgroup_of(IE);
     const int32_t ng = std::max(EGTAB(egroup_of(IE), kEgGauss), 1);
     const double H = RCTAB(rc, kRcHH), TE = RCTAB(rc, kRcTE);
-    const double T = state(IE, kQII);
+    const double T = state(IE, kEII);
     solver::dof_variable(solver::kTEMP) = T;
-    const double h = state(IE, kQFoul), MS = state(IE, kQSxx), MF = state(IE, kQSyy),
-                 MB = state(IE, kQSxy);
+    const double h = state(IE, kEFOUL), MS = state(IE, kESXX), MF = state(IE, kESYY),
+                 MB = state(IE, kESXY);
     const double visc = property(mp, kMpVISC), kx = property(mp, kMpKX);
     const double beta = property(mp, kMpBETA), hm = property(mp, kMpHM);
     const double dn = property(mp, kMpDN);

@@ -5,6 +5,7 @@
 #include "platform/fio/units.hpp"
 #include "platform/process/process.hpp"
 #include "platform/process/run_guard.hpp"
+#include "solver/pump_notes.hpp"
 #include "solver/run_control.hpp"
 #include "solver/solver_main.hpp"
 
@@ -34,6 +35,7 @@ bool key_stopped(bool announce, std::string_view program, int32_t step, int32_t 
 }
 
 void exit_texts(const char* console_name, const char* log_name) {
+    solver::say_pump_drop_count();
     solver::residual_summary();
     fio::write_line(fio::kConsole,
                     std::string(" Exit from ") + console_name + ", writing $KALVEN.BIN");

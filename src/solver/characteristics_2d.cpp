@@ -17,13 +17,13 @@ constexpr int32_t N9 = 9;
 void assemble_temperature(const Element& e, const ElementSystem& sys) {
     const int32_t n = e.nne;
     double Tc[N9], To[N9], Vp[N9], alpha[N9];
-    node_values(e, 4, kTemp, Tc);
-    node_values(e, 3, kTemp, To);
-    node_values(e, 3, kVolt, Vp);
+    node_values(e, 4, kTEMP, Tc);
+    node_values(e, 3, kTEMP, To);
+    node_values(e, 3, kVOLT, Vp);
     TransferList list;
-    transfer_nodes(e, kTemp, list, alpha);
+    transfer_nodes(e, kTEMP, list, alpha);
     EdgeList edges;
-    find_transfer_edges(e.ie, n, list, edges, kTemp, alpha);
+    find_transfer_edges(e.ie, n, list, edges, kTEMP, alpha);
 
     const int32_t axis = eg_param(e, core::kEgAxis), heat = eg_param(e, kEgHeat);
     const double hh = rc_const(e, core::kRcHH), te = rc_const(e, kRcTE);
@@ -58,12 +58,12 @@ void assemble_concentration(int32_t a, const Element& e, const ElementSystem& sy
     const ConcPhase ph = conc_phase(a);
     double Co[N9], T3[N9], c4[N9];
     old_concentrations(e, ph.dof, Co);
-    node_values(e, 3, kTemp, T3);
-    node_values(e, 4, kCn, c4);
+    node_values(e, 3, kTEMP, T3);
+    node_values(e, 4, kCN, c4);
     CN = mean_of(c4, n);
-    node_values(e, 4, kCd, c4);
+    node_values(e, 4, kCD, c4);
     CD = mean_of(c4, n);
-    node_values(e, 4, kCa, c4);
+    node_values(e, 4, kCA, c4);
     CA = mean_of(c4, n);
 
     const int32_t axis = eg_param(e, core::kEgAxis);

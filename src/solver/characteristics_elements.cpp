@@ -91,9 +91,9 @@ void warn_split(int32_t IE, double G, const int32_t pipe[2]) {
         const Groups p = groups_of(pipe[i]);
         double area, perim, R;
         if (!circle_or_given(p.rc, area, perim, R)) return;
-        TEMP = epar_get(pipe[i], p.kind, kQETMEAN);
+        TEMP = epar_get(pipe[i], p.kind, kETMEAN);
         const double c = area * mpv(p.mp, kMpDENS) * mpv(p.mp, kMpCP);
-        const double v = std::fabs(epar_get(pipe[i], p.kind, kQEQ)) / area;
+        const double v = std::fabs(epar_get(pipe[i], p.kind, kEQ)) / area;
         const double L = distance(node_xyz(node_of(pipe[i], 1)), node_xyz(node_of(pipe[i], 2)));
         if (!(c > 0) || !(v > 0) || !(L > 0)) return;
         inv_c += 1 / c;
@@ -123,17 +123,17 @@ void warn_split(int32_t IE, double G, const int32_t pipe[2]) {
 // The four-node exchanger: the heat G L (mean of stream 1 - mean of stream 2) leaves the
 // nodes of stream 1 and enters those of stream 2 by halves.
 void bhexc_four_node(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, const Groups& g) {
-    const int32_t pipe[2] = {exchanger_pipe(IE, g.kind, kQE1PIPE, " BHEXC"),
-                             exchanger_pipe(IE, g.kind, kQE2PIPE, " BHEXC")};
+    const int32_t pipe[2] = {exchanger_pipe(IE, g.kind, kE1PIPE, " BHEXC"),
+                             exchanger_pipe(IE, g.kind, kE2PIPE, " BHEXC")};
     const double alpha = rcp(g.rc, kRcALPHA), area = std::fabs(rcp(g.rc, kRcAREA));
     if (alpha <= 0 || area <= 0)
         console(fio::fmt("(A,I6)", " ZERO ALPHA OR AREA IN HEXCH ELEMENT", IE));
     double rw = 1 / std::max(alpha, 1e-5);
     for (int32_t e : pipe) {
         const Groups p = groups_of(e);
-        TEMP = epar_get(e, p.kind, kQETMEAN);
-        rw += BL * std::fabs(epar_get(e, p.kind, kQEQZ)) / mpv(p.mp, kMpKX) +
-              epar_get(e, p.kind, kQEFOUL);
+        TEMP = epar_get(e, p.kind, kETMEAN);
+        rw += BL * std::fabs(epar_get(e, p.kind, kEQZ)) / mpv(p.mp, kMpKX) +
+              epar_get(e, p.kind, kEFOUL);
     }
     const double G = area / rw;
     zero_element(NEQE, ESTIF, ERHS);
@@ -162,14 +162,14 @@ void BHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
     const int32_t n1 = node_of(IE, 1), n2 = node_of(IE, 2);
     const double L = distance(node_xyz(n1), node_xyz(n2));
     if (!(L > 0)) stop_journal(fio::listed(" BHEXC: Zero length of element", IE));
-    const double tm = (dofv(4, kDofTEMP, n1) + dofv(4, kDofTEMP, n2)) / 2;
-    epar_put(IE, g.kind, kQETMEAN, tm);
+    const double tm = (dofv(4, kTEMP, n1) + dofv(4, kTEMP, n2)) / 2;
+    epar_put(IE, g.kind, kETMEAN, tm);
     double area, perim, R;
     const bool section = circle_or_given(g.rc, area, perim, R);
     // Joule heat per length, as the assembly takes it.
     auto joule = [&] {
         if (OHMI == 0) return 0.0;
-        const double e = (dofv(3, kDofVOLT, n2) - dofv(3, kDofVOLT, n1)) / L;
+        const double e = (dofv(3, kVOLT, n2) - dofv(3, kVOLT, n1)) / L;
         const double dudy = rcp(g.rc, kRcDUDY);
         return mpv(g.mp, kMpKAPPA) * (e * e + dudy * dudy) * area;
     };
@@ -188,22 +188,22 @@ void BHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
     const double a = kx / (dens * cp);
     // The boundary layer weighs BL, as in the other pipe methods: a model that leaves it out
     // (BL 0) exchanges as much by every method.
-    const double up = perim / (BL * std::max<double>(epar_get(IE, g.kind, kQEQZ), 0.0) / kx +
+    const double up = perim / (BL * std::max<double>(epar_get(IE, g.kind, kEQZ), 0.0) / kx +
                                1 / std::max<double>(rcp(g.rc, kRcALPHA), 1e-5) +
-                               std::max<double>(epar_get(IE, g.kind, kQEFOUL), 0.0));
-    const double v = std::fabs(epar_get(IE, g.kind, kQEQ) / area);
+                               std::max<double>(epar_get(IE, g.kind, kEFOUL), 0.0));
+    const double v = std::fabs(epar_get(IE, g.kind, kEQ) / area);
     if (v <= 1e-10) console(fio::fmt("(A,I6)", " BHEXC: Zero Flowrate in Element", IE));
     double de;
     int32_t ireg;
-    AXDISP(a, 2 * R, std::fabs(epar_get(IE, g.kind, kQERE)), v, TAUD, de, ireg);
+    AXDISP(a, 2 * R, std::fabs(epar_get(IE, g.kind, kERE)), v, TAUD, de, ireg);
     if (de <= 0) stop_journal(" BHEXC: Zero thermal dispersion coefficient");
     const double C = area * dens * cp;
     double k[2][2], m[2][2];
     dispersion_matrices(L, C, C * de, up, k, m);
-    steady_convection(egp(g.eg, kEgTrans), C * epar_get(IE, g.kind, kQEQ) / area, k);
+    steady_convection(egp(g.eg, kEgTrans), C * epar_get(IE, g.kind, kEQ) / area, k);
     const double load = (up * rcp(g.rc, kRcTE) + qj) * L / 2;
     const double f[2] = {load, load};
-    const double told[2] = {dofv(3, kDofTEMP, n1), dofv(3, kDofTEMP, n2)};
+    const double told[2] = {dofv(3, kTEMP, n1), dofv(3, kTEMP, n2)};
     assemble_theta(k, m, f, egp(g.eg, kEgTrans), told, NEQE, ESTIF, ERHS);
 }
 
@@ -222,15 +222,15 @@ void BRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double
     double area, perim, R;
     if (!circle_or_given(g.rc, area, perim, R))
         stop_journal(fio::listed(" Zero cross section in element", IE));
-    TEMP = (dofv(3, kDofTEMP, n1) + dofv(3, kDofTEMP, n2)) / 2;
+    TEMP = (dofv(3, kTEMP, n1) + dofv(3, kTEMP, n2)) / 2;
     const double D = mpv(g.mp, sp.mp_d), kr = mpv(g.mp, sp.mp_a);
-    const double Q = epar_get(IE, g.kind, kQEQ);
+    const double Q = epar_get(IE, g.kind, kEQ);
     const double v = std::fabs(Q / area);
 
     if (g.kind == kPIPE2D) {
         double de;
         int32_t ireg;
-        AXDISP(D, 2 * R, std::fabs(epar_get(IE, g.kind, kQERE)), v, TAUD, de, ireg);
+        AXDISP(D, 2 * R, std::fabs(epar_get(IE, g.kind, kERE)), v, TAUD, de, ireg);
         if (de <= 0) stop_journal(" BRTD: Zero dispersion coefficient");
         double k[2][2], m[2][2];
         dispersion_matrices(L, 1.0, de, kr, k, m);

@@ -19,10 +19,10 @@ void assemble(int32_t a, const Element& e, const ElementSystem& sys) {
     double Co[N9], T3[N9], u[N9], v[N9];
     Concentrations conc;
     old_concentrations(e, ph.dof, Co);
-    node_values(e, 3, kTemp, T3);
+    node_values(e, 3, kTEMP, T3);
     node_concentrations(e, 4, conc);
-    node_values(e, 3, kVx, u);
-    node_values(e, 3, kVy, v);
+    node_values(e, 3, kVX, u);
+    node_values(e, 3, kVY, v);
     TransferList list;
     double beta[N9];
     transfer_nodes(e, ph.dof, list, beta);

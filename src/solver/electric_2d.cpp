@@ -53,14 +53,14 @@ void ELEC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, do
     if (!plane_form(e.nne)) return;
     const int32_t n = e.nne;
     double T3[N9], V[N9], G[N9];
-    node_values(e, 3, kTemp, T3);
-    node_values(e, 4, kVolt, V);
+    node_values(e, 3, kTEMP, T3);
+    node_values(e, 4, kVOLT, V);
     TransferList list;
-    transfer_nodes(e, kVolt, list, G);
+    transfer_nodes(e, kVOLT, list, G);
     for (int32_t i = 0; i < n; ++i)
-        if (status_code(kVolt, e.node[i]) <= 20) G[i] = 1.0e10;
+        if (status_code(kVOLT, e.node[i]) <= 20) G[i] = 1.0e10;
     EdgeList edges;
-    find_transfer_edges(e.ie, n, list, edges, kVolt, G);
+    find_transfer_edges(e.ie, n, list, edges, kVOLT, G);
 
     const int32_t axis = eg_param(e, core::kEgAxis);
     const double hh = rc_const(e, core::kRcHH);

@@ -48,16 +48,16 @@ double three_passes(double ntu, double r) {
 // AREA, an area per length of pipe, over the length of the first pipe as the area. Taken as the
 // element's area, an exchanger of many short elements exchanged as if each were a metre long.
 void pipe_streams(int32_t ie, const Groups& g, double R[2], double W[2], double& A, double& KW) {
-    const int32_t pipe[2] = {exchanger_pipe(ie, g.kind, kQE1PIPE, " HHEXC"),
-                             exchanger_pipe(ie, g.kind, kQE2PIPE, " HHEXC")};
+    const int32_t pipe[2] = {exchanger_pipe(ie, g.kind, kE1PIPE, " HHEXC"),
+                             exchanger_pipe(ie, g.kind, kE2PIPE, " HHEXC")};
     const double alpha = rcp(g.rc, kRcALPHA), area = rcp(g.rc, kRcAREA);
     if (alpha <= 0 || area <= 0)
         console(fio::fmt("(A,I6)", " ZERO ALPHA OR AREA IN HEXCH ELEMENT", ie));
     for (int32_t s = 0; s < 2; ++s) {
         const Groups p = groups_of(pipe[s]);
-        TEMP = epar_get(pipe[s], p.kind, kQETMEAN);
-        W[s] = mpv(p.mp, kMpDENS) * epar_get(pipe[s], p.kind, kQEQ) * mpv(p.mp, kMpCP);
-        R[s] = epar_get(pipe[s], p.kind, kQEFOUL);
+        TEMP = epar_get(pipe[s], p.kind, kETMEAN);
+        W[s] = mpv(p.mp, kMpDENS) * epar_get(pipe[s], p.kind, kEQ) * mpv(p.mp, kMpCP);
+        R[s] = epar_get(pipe[s], p.kind, kEFOUL);
     }
     const double length = distance(node_xyz(node_of(pipe[0], 1)), node_xyz(node_of(pipe[0], 2)));
     A = std::fabs(area) * length;
@@ -99,7 +99,7 @@ void hhexc_exchanger(int32_t MODE, int32_t IE, int32_t NEQE, double* ESTIF, doub
     double T[4];
     for (int32_t i = 0; i < 4; ++i) {
         node[i] = node_of(IE, i + 1);
-        T[i] = dofv(4, kDofTEMP, node[i]);
+        T[i] = dofv(4, kTEMP, node[i]);
     }
     double R[2] = {0, 0}, W[2] = {0, 0}, A = 0, KW = 0;
     int32_t passes = 1;
@@ -131,7 +131,7 @@ void hhexc_exchanger(int32_t MODE, int32_t IE, int32_t NEQE, double* ESTIF, doub
     epar_at(IE, 9) = W[0];
     epar_at(IE, 10) = W[1];
     epar_at(IE, 11) = P;
-    epar_put(IE, g.kind, kQEPOWER, std::fabs(W[0] * (T[0] - T[1])));
+    epar_put(IE, g.kind, kEPOWER, std::fabs(W[0] * (T[0] - T[1])));
 
     zero_element(NEQE, ESTIF, ERHS);
     if (!flowing) return;
@@ -145,7 +145,7 @@ void hhexc_exchanger(int32_t MODE, int32_t IE, int32_t NEQE, double* ESTIF, doub
         S(in[s], in[s]) = -c[s];
         S(out[s], in[s]) = c[s] - X;
         S(out[s], in[1 - s]) = X;
-        if (dofstat(kDofTEMP, node[out[s] - 1]) > 20) S(out[s], out[s]) = -c[s];
+        if (dofstat(kTEMP, node[out[s] - 1]) > 20) S(out[s], out[s]) = -c[s];
     }
     // In a transient exchanger the pipes' equations are those of a time step, theta DT times
     // the steady ones with the storage: the exchange, which stores nothing, takes the same
@@ -153,7 +153,7 @@ void hhexc_exchanger(int32_t MODE, int32_t IE, int32_t NEQE, double* ESTIF, doub
     if (odd(egp(g.eg, kEgTrans))) {
         const double dt = core::DT, th = THETA;
         double T0[4];
-        for (int32_t i = 0; i < 4; ++i) T0[i] = dofv(3, kDofTEMP, node[i]);
+        for (int32_t i = 0; i < 4; ++i) T0[i] = dofv(3, kTEMP, node[i]);
         for (int32_t i = 1; i <= 4; ++i) {
             double old = 0;
             for (int32_t j = 1; j <= 4; ++j) {

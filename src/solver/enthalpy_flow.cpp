@@ -39,8 +39,8 @@ Nodes gather(int32_t ie, int32_t nne) {
         d.X[i] = p.x;
         d.Y[i] = p.y;
         d.Z[i] = p.z;
-        d.T[i] = dofv(3, kDofTEMP, n);
-        d.P[i] = dofv(4, kDofPRES, n);
+        d.T[i] = dofv(3, kTEMP, n);
+        d.P[i] = dofv(4, kPRES, n);
     }
     return d;
 }

@@ -47,10 +47,10 @@ void HHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
     const int32_t n1 = node_of(IE, 1), n2 = node_of(IE, 2);
     const double L = distance(node_xyz(n1), node_xyz(n2));
     if (!(L > 0)) stop_journal(fio::listed(" HHEXC: Zero length of element", IE));
-    const double tm = (dofv(4, kDofTEMP, n1) + dofv(4, kDofTEMP, n2)) / 2;
+    const double tm = (dofv(4, kTEMP, n1) + dofv(4, kTEMP, n2)) / 2;
     TEMP = tm;
     set_element_variables(IE, g.kind, n1, n2, 3);
-    epar_put(IE, g.kind, kQETMEAN, tm);
+    epar_put(IE, g.kind, kETMEAN, tm);
     const double kx = mpv(g.mp, kMpKX), cp = mpv(g.mp, kMpCP), rho = mpv(g.mp, kMpDENS);
     const double kappa = mpv(g.mp, kMpKAPPA);
 
@@ -61,7 +61,7 @@ void HHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
 
     double qs = 0;
     if (OHMI != 0) {
-        const double e = (dofv(3, kDofVOLT, n2) - dofv(3, kDofVOLT, n1)) / L;
+        const double e = (dofv(3, kVOLT, n2) - dofv(3, kVOLT, n1)) / L;
         const double dudy = rcp(g.rc, kRcDUDY);
         qs = kappa * (dudy * dudy + e * e);
         if (const int32_t f = egp(g.eg, kEgHeat); f != 0) qs += CURFUN(f);
@@ -78,23 +78,23 @@ void HHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
         return;
     }
 
-    const double rt = BL * std::max<double>(epar_get(IE, g.kind, kQEQZ), 0.0) / kx +
-                      std::max<double>(epar_get(IE, g.kind, kQEFOUL), 0.0) +
+    const double rt = BL * std::max<double>(epar_get(IE, g.kind, kEQZ), 0.0) / kx +
+                      std::max<double>(epar_get(IE, g.kind, kEFOUL), 0.0) +
                       1.0 / std::max<double>(rcp(g.rc, kRcALPHA), 1e-5);
     const double G = sec.perim * L / rt;
-    const double v = epar_get(IE, g.kind, kQEQ) / A;
+    const double v = epar_get(IE, g.kind, kEQ) / A;
     if (std::fabs(v) <= 1e-10) console(fio::fmt("(A,I6)", " Zero Flowrate in Element", IE));
     const double te = rcp(g.rc, kRcTE), vol = rcp(g.rc, kRcVOL);
 
     DonorCell d;
     d.W = v * A * rho * cp;
     d.X = G;
-    d.outlet[0] = dofstat(kDofTEMP, n1) > 20;
-    d.outlet[1] = dofstat(kDofTEMP, n2) > 20;
+    d.outlet[0] = dofstat(kTEMP, n1) > 20;
+    d.outlet[1] = dofstat(kTEMP, n2) > 20;
     if (g.kind == kPIPE2D) {
         double de;
         int32_t ireg;
-        AXDISP(kx / (rho * cp), 2 * sec.R, std::fabs(epar_get(IE, g.kind, kQERE)), std::fabs(v),
+        AXDISP(kx / (rho * cp), 2 * sec.R, std::fabs(epar_get(IE, g.kind, kERE)), std::fabs(v),
                TAUD, de, ireg);
         if (de <= 0) stop_journal(" HHEXC: Zero thermal dispersion coefficient");
         d.Kd = de * rho * cp * A / L;
@@ -109,7 +109,7 @@ void HHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
         zero_element(NEQE, ESTIF, ERHS);
         return;
     }
-    const double told[2] = {dofv(3, kDofTEMP, n1), dofv(3, kDofTEMP, n2)};
+    const double told[2] = {dofv(3, kTEMP, n1), dofv(3, kTEMP, n2)};
     assemble_donor_cell(d, egp(g.eg, kEgTrans), told, NEQE, ESTIF, ERHS);
 }
 
@@ -121,7 +121,7 @@ void HRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double
     const int32_t n1 = node_of(IE, 1), n2 = node_of(IE, 2);
     const double L = distance(node_xyz(n1), node_xyz(n2));
     if (!(L > 0)) stop_journal(fio::fmt("(A,I7)", " RTD: Zero length of element", IE));
-    TEMP = (dofv(3, kDofTEMP, n1) + dofv(3, kDofTEMP, n2)) / 2;
+    TEMP = (dofv(3, kTEMP, n1) + dofv(3, kTEMP, n2)) / 2;
     set_element_variables(IE, g.kind, n1, n2, 4);
     const double dm = mpv(g.mp, sp.mp_d), sink = mpv(g.mp, sp.mp_a);
 
@@ -139,7 +139,7 @@ void HRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double
 
     const double gw = sec.perim * L * std::max<double>(rcp(g.rc, sp.rc_k), 1e-5);
     const double ce = rcp(g.rc, sp.rc_ce), vol = rcp(g.rc, kRcVOL);
-    const double v = epar_get(IE, g.kind, kQEQ) / area;
+    const double v = epar_get(IE, g.kind, kEQ) / area;
     DonorCell d;
     d.W = v * area;
     d.outlet[0] = dofstat(sp.dof, n1) > 20;
@@ -148,7 +148,7 @@ void HRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double
     if (g.kind == kPIPE2D || g.kind == kVALVE) {
         double de;
         int32_t ireg;
-        AXDISP(dm, 2 * sec.R, std::fabs(epar_get(IE, g.kind, kQERE)), std::fabs(v), TAUD, de, ireg);
+        AXDISP(dm, 2 * sec.R, std::fabs(epar_get(IE, g.kind, kERE)), std::fabs(v), TAUD, de, ireg);
         if (de <= 0) stop_journal(" RTD: Zero dispersion coefficient");
         d.Kd = de * area / L;
         d.cap = area * L / 2;

@@ -10,8 +10,8 @@
 #include "felib/shape_solid.hpp"
 #include "platform/fio/units.hpp"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -22,9 +22,9 @@ constexpr int32_t kSolverLog = 2;
 }
 
 ConcPhase conc_phase(int32_t a) {
-    if (a == 4) return {kCn, 10, 11, 15, 9, 11};
-    if (a == 5) return {kCd, 12, 13, 17, 12, 14};
-    return {kCa, 14, 15, 19, 15, 17};
+    if (a == 4) return {kCN, 10, 11, 15, 9, 11};
+    if (a == 5) return {kCD, 12, 13, 17, 12, 14};
+    return {kCA, 14, 15, 19, 15, 17};
 }
 
 void gather(int32_t ie, int32_t nne, Element& e) {

@@ -2,7 +2,9 @@
 // read and set, group data, node values, EPAR results, integration rules and shape functions.
 #pragma once
 
+#include "core/dof_kinds.hpp"
 #include "core/element_groups.hpp"
+#include "core/epar_codes.hpp"
 #include "core/model_area.hpp"
 #include "core/model_words_dof_identification.hpp"
 #include "core/model_words_ialg.hpp"
@@ -14,13 +16,9 @@
 
 namespace korvid::solver::fields {
 
-// DOF kinds.
-inline constexpr int32_t kTemp = 1, kVolt = 8, kVx = 9, kVy = 10, kVz = 11, kPres = 12, kOmg = 13,
-                         kPs = 14, kPsx = 15, kPsy = 16, kCn = 21, kCd = 22, kCa = 23, kHt = 24;
-
-// EPAR quantity codes.
-inline constexpr int32_t kQFoul = 9, kQDiss = 10, kQII = 12, kQTx = 13, kQTy = 14, kQTz = 15,
-                         kQPower = 20, kQVx = 24, kQVy = 25;
+// DOF kinds and element parameters (EPAR quantity codes).
+using namespace core::dof_kinds;
+using namespace core::epar_codes;
 
 // E-group parameters, real constants and material properties by their numbers.
 using namespace core::group_columns;

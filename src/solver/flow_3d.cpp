@@ -17,10 +17,10 @@ void assemble(const Element& e, const ElementSystem& sys) {
     const int32_t n = e.nne;
     double T[N20], uo[N20], vo[N20], wo[N20];
     for (int32_t i = 0; i < n; ++i) {
-        T[i] = nodal(3, kTemp, e.node[i]);
-        uo[i] = nodal(3, kVx, e.node[i]);
-        vo[i] = nodal(3, kVy, e.node[i]);
-        wo[i] = nodal(3, kVz, e.node[i]);
+        T[i] = nodal(3, kTEMP, e.node[i]);
+        uo[i] = nodal(3, kVX, e.node[i]);
+        vo[i] = nodal(3, kVY, e.node[i]);
+        wo[i] = nodal(3, kVZ, e.node[i]);
     }
     const double lambda = LAMBDA;
     double MM[N20 * N20] = {}, K11[N20 * N20] = {}, K22[N20 * N20] = {}, K33[N20 * N20] = {};

@@ -19,9 +19,9 @@ constexpr int32_t N9 = 9;
 void assemble(const Element& e, const ElementSystem& sys) {
     const int32_t n = e.nne;
     double T[N9], u[N9], v[N9];
-    node_values(e, 3, kTemp, T);
-    node_values(e, 3, kVx, u);
-    node_values(e, 3, kVy, v);
+    node_values(e, 3, kTEMP, T);
+    node_values(e, 3, kVX, u);
+    node_values(e, 3, kVY, v);
     const int32_t axis = eg_param(e, core::kEgAxis);
     const double lambda = LAMBDA;
     const bool visc_fn = has_function(e, core::kMpVISC);

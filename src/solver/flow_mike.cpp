@@ -36,9 +36,9 @@ void centre_flow_post(const Element& e, int32_t nv, int32_t vel) {
     if (!plane_form(nv) || nv > e.nne) return;
     double T[9], u[9], v[9];
     for (int32_t i = 0; i < nv; ++i) {
-        T[i] = nodal(3, kTemp, e.node[i]);
-        u[i] = nodal(vel, kVx, e.node[i]);
-        v[i] = nodal(vel, kVy, e.node[i]);
+        T[i] = nodal(3, kTEMP, e.node[i]);
+        u[i] = nodal(vel, kVX, e.node[i]);
+        v[i] = nodal(vel, kVY, e.node[i]);
     }
     const bool tri = triangle_form(nv);
     const double c = tri ? 0.33333 : 0.0; // as stored, not 1/3
@@ -52,13 +52,13 @@ void centre_flow_post(const Element& e, int32_t nv, int32_t vel) {
     const int32_t axis = eg_param(e, core::kEgAxis);
     if (axis != 0) ii += (vc / yc) * (vc / yc);
     II = ii;
-    put_epar(e, kQII, ii, false, false);
+    put_epar(e, kEII, ii, false, false);
     const double mu = material(e, core::kMpVISC);
-    put_epar(e, kQDiss, 2.0 * mu * ii, false, false);
+    put_epar(e, kEDISS, 2.0 * mu * ii, false, false);
     // 6.282 as stored, not 2 pi.
     double power = 2.0 * mu * ii * area;
     if (axis != 0) power *= yc * 6.282;
-    put_epar(e, kQPower, power, false, false);
+    put_epar(e, kEPOWER, power, false, false);
     POWERF = POWERF + power;
 }
 
@@ -70,7 +70,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
     const bool six = e.nne == 6;
     const int32_t nv = six ? 6 : 3, np = six ? 3 : 1;
     double T[6];
-    for (int32_t i = 0; i < nv; ++i) T[i] = nodal(3, kTemp, e.node[i]);
+    for (int32_t i = 0; i < nv; ++i) T[i] = nodal(3, kTEMP, e.node[i]);
     double A[36] = {}, BX[18] = {}, BY[18] = {}, FP[3] = {};
     Rule rule;
     triangle_rule(gauss_order(eg_param(e, core::kEgGauss), nv, false), rule);

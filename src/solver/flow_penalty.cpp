@@ -19,11 +19,11 @@ constexpr int32_t N9 = 9;
 void assemble(const Element& e, const ElementSystem& sys) {
     const int32_t n = e.nne;
     double T[N9], u[N9], v[N9], uo[N9], vo[N9];
-    node_values(e, 3, kTemp, T);
-    node_values(e, 4, kVx, u);
-    node_values(e, 4, kVy, v);
-    node_values(e, 3, kVx, uo);
-    node_values(e, 3, kVy, vo);
+    node_values(e, 3, kTEMP, T);
+    node_values(e, 4, kVX, u);
+    node_values(e, 4, kVY, v);
+    node_values(e, 3, kVX, uo);
+    node_values(e, 3, kVY, vo);
     const Streamline sl = plane_streamline(e, u, v);
 
     const int32_t axis = eg_param(e, core::kEgAxis);

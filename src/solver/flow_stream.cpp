@@ -76,9 +76,9 @@ Props properties(const Element& e, const Nodes& nd, const Shape& sh, bool full) 
 Nodes gather_nodes(const Element& e) {
     Nodes nd;
     for (int32_t k = 0; k < 3; ++k) {
-        nd.T[k] = nodal(3, kTemp, e.node[k]);
-        nd.u[k] = nodal(3, kVx, e.node[k]);
-        nd.v[k] = nodal(3, kVy, e.node[k]);
+        nd.T[k] = nodal(3, kTEMP, e.node[k]);
+        nd.u[k] = nodal(3, kVX, e.node[k]);
+        nd.v[k] = nodal(3, kVY, e.node[k]);
     }
     return nd;
 }
@@ -91,9 +91,9 @@ void assemble_psin(const Element& e, const ElementSystem& sys) {
     const Nodes nd = gather_nodes(e);
     double P0[9];
     for (int32_t k = 0; k < 3; ++k) {
-        P0[3 * k] = nodal(3, kPs, e.node[k]);
-        P0[3 * k + 1] = nodal(3, kPsx, e.node[k]);
-        P0[3 * k + 2] = nodal(3, kPsy, e.node[k]);
+        P0[3 * k] = nodal(3, kPS, e.node[k]);
+        P0[3 * k + 1] = nodal(3, kPSX, e.node[k]);
+        P0[3 * k + 2] = nodal(3, kPSY, e.node[k]);
     }
     const bool axis = eg_param(e, core::kEgAxis) == 1;
     double A[81] = {}, B[81] = {}, C[27] = {};
@@ -194,8 +194,8 @@ void velocities(const Element& e, const double* X) {
                 vy = 0.0;
             }
         }
-        set_nodal(3, kVx, n, vx);
-        set_nodal(3, kVy, n, vy);
+        set_nodal(3, kVX, n, vx);
+        set_nodal(3, kVY, n, vy);
     }
 }
 

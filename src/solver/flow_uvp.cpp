@@ -97,17 +97,17 @@ void assemble(const Form& f, const Element& e, bool compressible, const ElementS
     double T[N9], cn[N9], cd[N9], ca[N9], u[N9], v[N9], uo[N9], vo[N9], po[N9] = {};
     for (int32_t i = 0; i < nv; ++i) {
         const int32_t n = e.node[i];
-        T[i] = nodal(3, kTemp, n);
-        cn[i] = nodal(3, kCn, n);
-        cd[i] = nodal(3, kCd, n);
-        ca[i] = nodal(3, kCa, n);
-        u[i] = nodal(4, kVx, n);
-        v[i] = nodal(4, kVy, n);
-        uo[i] = nodal(3, kVx, n);
-        vo[i] = nodal(3, kVy, n);
+        T[i] = nodal(3, kTEMP, n);
+        cn[i] = nodal(3, kCN, n);
+        cd[i] = nodal(3, kCD, n);
+        ca[i] = nodal(3, kCA, n);
+        u[i] = nodal(4, kVX, n);
+        v[i] = nodal(4, kVY, n);
+        uo[i] = nodal(3, kVX, n);
+        vo[i] = nodal(3, kVY, n);
     }
     if (compressible)
-        for (int32_t i = 0; i < e.nne; ++i) po[i] = nodal(3, kPres, e.node[i]);
+        for (int32_t i = 0; i < e.nne; ++i) po[i] = nodal(3, kPRES, e.node[i]);
     const double mean[2] = {mean_of(u, nv), mean_of(v, nv)};
     const double ext[2] = {extent_of(e.x, e.nne), extent_of(e.y, e.nne)};
     const Streamline sl = streamline(mean, ext, 2);
@@ -233,19 +233,19 @@ void post(const Form& f, const Element& e) {
     double T[N9], u[N9], v[N9], pr[N9];
     for (int32_t i = 0; i < nv; ++i) {
         const int32_t n = e.node[i];
-        T[i] = nodal(3, kTemp, n);
-        u[i] = nodal(2, kVx, n);
-        v[i] = nodal(2, kVy, n);
-        pr[i] = nodal(2, kPres, n);
+        T[i] = nodal(3, kTEMP, n);
+        u[i] = nodal(2, kVX, n);
+        v[i] = nodal(2, kVY, n);
+        pr[i] = nodal(2, kPRES, n);
     }
     if (nv == 6) {
-        set_nodal(2, kPres, e.node[3], 0.5 * (pr[0] + pr[1]));
-        set_nodal(2, kPres, e.node[4], 0.5 * (pr[1] + pr[2]));
-        set_nodal(2, kPres, e.node[5], 0.5 * (pr[2] + pr[0]));
+        set_nodal(2, kPRES, e.node[3], 0.5 * (pr[0] + pr[1]));
+        set_nodal(2, kPRES, e.node[4], 0.5 * (pr[1] + pr[2]));
+        set_nodal(2, kPRES, e.node[5], 0.5 * (pr[2] + pr[0]));
     }
     if (e.nne == 4 || e.nne == 5) {
-        set_nodal(2, kVx, e.node[e.nne - 1], mean_of(u, nv));
-        set_nodal(2, kVy, e.node[e.nne - 1], mean_of(v, nv));
+        set_nodal(2, kVX, e.node[e.nne - 1], mean_of(u, nv));
+        set_nodal(2, kVY, e.node[e.nne - 1], mean_of(v, nv));
     }
     double xv[N9], yv[N9];
     velocity_geometry(f, e, xv, yv);
@@ -270,10 +270,10 @@ void post(const Form& f, const Element& e) {
         sum_ii += ii * dA;
         power += diss * mu * dA;
     }
-    put_epar(e, kQII, area != 0.0 ? sum_ii / area : 0.0, false, false);
-    put_epar(e, kQDiss, area != 0.0 ? power / area : 0.0, false, false);
+    put_epar(e, kEII, area != 0.0 ? sum_ii / area : 0.0, false, false);
+    put_epar(e, kEDISS, area != 0.0 ? power / area : 0.0, false, false);
     POWERF = POWERF + power;
-    put_epar(e, kQPower, power, false, false);
+    put_epar(e, kEPOWER, power, false, false);
 }
 
 void flow_uvp(bool compressible, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF,

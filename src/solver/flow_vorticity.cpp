@@ -19,9 +19,9 @@ inline bool vorticity_form(int32_t nne) { return nne == 3 || nne == 4 || nne == 
 void assemble(const Element& e, bool care, const ElementSystem& sys) {
     const int32_t n = e.nne;
     double Tn[N8], Wo[N8];
-    node_values(e, 3, kTemp, Tn);
-    node_values(e, 3, kOmg, Wo);
-    const double mean[2] = {get_epar(e, kQVx, true), get_epar(e, kQVy, true)};
+    node_values(e, 3, kTEMP, Tn);
+    node_values(e, 3, kOMG, Wo);
+    const double mean[2] = {get_epar(e, kEVX, true), get_epar(e, kEVY, true)};
     const double ext[2] = {extent_of(e.x, n), extent_of(e.y, n)};
     const Streamline sl = streamline(mean, ext, 2);
     const double U = mean[0], V = mean[1];
@@ -96,7 +96,7 @@ void assemble(const Element& e, bool care, const ElementSystem& sys) {
 void post(const Element& e) {
     const int32_t n = e.nne;
     double psi[N8];
-    node_values(e, 2, kPs, psi);
+    node_values(e, 2, kPS, psi);
     const bool axis = eg_param(e, core::kEgAxis) == 1;
     double su = 0.0, sv = 0.0, sw = 0.0;
     Rule rule;
@@ -115,8 +115,8 @@ void post(const Element& e) {
         sv += v * w;
         sw += w;
     }
-    put_epar(e, kQVx, sw != 0.0 ? su / sw : 0.0, true, true);
-    put_epar(e, kQVy, sw != 0.0 ? sv / sw : 0.0, true, true);
+    put_epar(e, kEVX, sw != 0.0 ? su / sw : 0.0, true, true);
+    put_epar(e, kEVY, sw != 0.0 ? sv / sw : 0.0, true, true);
 }
 
 void vorticity(bool care, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF,

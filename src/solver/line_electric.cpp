@@ -30,13 +30,13 @@ void ELE1(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, do
     if (perim > 0 && R <= 0 && area > 0) R = 2 * area / perim;
     if (area <= 0 && R > 0) area = 3.14159 * R * R;
     if (area <= 0 || R <= 0) stop_ele1(" ELE1: Zero cross section in element", IE);
-    TEMP = (dofv(3, kDofTEMP, n1) + dofv(3, kDofTEMP, n2)) / 2;
-    CN = (dofv(3, kDofCN, n1) + dofv(3, kDofCN, n2)) / 2;
+    TEMP = (dofv(3, kTEMP, n1) + dofv(3, kTEMP, n2)) / 2;
+    CN = (dofv(3, kCN, n1) + dofv(3, kCN, n2)) / 2;
     const double G = mpv(g.mp, kMpKAPPA) * area / L;
     if (MODE != 0) {
         // The Joule heat of the conductor at the solved potentials: its share of the electric
         // phase's power, as the field elements give theirs.
-        const double dv = dofv(3, kDofVOLT, n1) - dofv(3, kDofVOLT, n2);
+        const double dv = dofv(3, kVOLT, n1) - dofv(3, kVOLT, n2);
         POWERE = POWERE + G * dv * dv;
         return;
     }

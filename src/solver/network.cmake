@@ -5,6 +5,7 @@ list(APPEND SOLVER_SOURCES
   axial_dispersion.cpp
   pipe_hydraulics.cpp
   pump_characteristic.cpp
+  pump_notes.cpp
   network_transport.cpp
   network_thermal.cpp
   network_concentration.cpp

@@ -36,7 +36,7 @@ void RTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double*
     const double told[2] = {std::max<double>(dofv(3, sp.dof, n1), 0.0),
                             std::max<double>(dofv(3, sp.dof, n2), 0.0)};
     const double h[2] = {transfer_coefficient(sp.dof, n1), transfer_coefficient(sp.dof, n2)};
-    TEMP = (dofv(3, kDofTEMP, n1) + dofv(3, kDofTEMP, n2)) / 2;
+    TEMP = (dofv(3, kTEMP, n1) + dofv(3, kTEMP, n2)) / 2;
     set_element_variables(IE, g.kind, n1, n2, 4);
     const double dm = mpv(g.mp, sp.mp_d), am = mpv(g.mp, sp.mp_a);
 
@@ -59,9 +59,9 @@ void RTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double*
     TwoNodeTransport t;
     t.L = L;
     t.mixed = mixed;
-    t.v = epar_get(IE, g.kind, kQEQ) / area;
+    t.v = epar_get(IE, g.kind, kEQ) / area;
     int32_t ireg;
-    AXDISP(dm, 2 * R, std::fabs(epar_get(IE, g.kind, kQERE)), std::fabs(t.v), TAUD, t.De, ireg);
+    AXDISP(dm, 2 * R, std::fabs(epar_get(IE, g.kind, kERE)), std::fabs(t.v), TAUD, t.De, ireg);
     if (t.De <= 0) {
         journal(" RTD: Zero dispersion coefficient");
         network_stop(" RTD: Zero dispersion coefficient");

@@ -2,6 +2,7 @@
 #include "solver/network_model.hpp"
 #include "solver/run_control.hpp"
 
+#include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
 #include "core/messages.hpp"
 #include "core/user_functions.hpp"
@@ -87,7 +88,7 @@ float transfer_coefficient(int32_t k, int32_t n) {
 }
 
 int32_t epacol(int32_t kind, int32_t q) {
-    if (kind < 1 || kind > 19 || q < 1 || q > 28) return -1;
+    if (kind < 1 || kind > kElementKinds || q < 1 || q > kEparNames) return -1;
     const int32_t c = KNEP(kind, q);
     return c >= 1 && c <= EPAR.cols ? c : -1;
 }
@@ -120,7 +121,7 @@ int32_t exchanger_pipe(int32_t ie, int32_t kind, int32_t q, std::string_view rou
 }
 
 void list_column(int32_t kind, int32_t c) {
-    if (kind >= 1 && kind <= 19 && c >= 1 && c <= 15) KEPF(kind, c) = 1;
+    if (kind >= 1 && kind <= kElementKinds && c >= 1 && c <= core::kEparColumns) KEPF(kind, c) = 1;
 }
 
 void set_element_variables(int32_t ie, int32_t kind, int32_t n1, int32_t n2, int32_t cset) {
@@ -128,7 +129,7 @@ void set_element_variables(int32_t ie, int32_t kind, int32_t n1, int32_t n2, int
     core::XX = (a.x + b.x) / 2;
     core::YY = (a.y + b.y) / 2;
     core::ZZ = (a.z + b.z) / 2;
-    TAU = std::fabs(epar_get(ie, kind, kQETAU));
+    TAU = std::fabs(epar_get(ie, kind, kETAU));
     CN = (dofv(cset, 21, n1) + dofv(cset, 21, n2)) / 2;
     CD = (dofv(cset, 22, n1) + dofv(cset, 22, n2)) / 2;
     CA = (dofv(cset, 23, n1) + dofv(cset, 23, n2)) / 2;

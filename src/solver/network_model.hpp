@@ -3,7 +3,9 @@
 // the journal lines and fatal stops of the network family.
 #pragma once
 
+#include "core/dof_kinds.hpp"
 #include "core/element_kinds.hpp"
+#include "core/epar_codes.hpp"
 #include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "core/model_words_compartment.hpp"
@@ -57,13 +59,9 @@ using core::words::VOLFLOW;
 // Element kinds and the group tables' columns.
 using namespace core::element_kinds;
 using namespace core::group_columns;
-// DOF kinds.
-inline constexpr int32_t kDofTEMP = 1, kDofVOLT = 8, kDofPRES = 12, kDofCN = 21;
-
-// Element result quantities (codes of EPACOL).
-inline constexpr int32_t kQEQZ = 5, kQEQ = 6, kQERE = 7, kQETAU = 8, kQEFOUL = 9, kQEPOWER = 20,
-                         kQETMEAN = 21, kQE1PIPE = 22, kQE2PIPE = 23, kQEVX = 24, kQEALPHA = 27,
-                         kQENU = 28;
+// DOF kinds and element parameters (codes of EPACOL).
+using namespace core::dof_kinds;
+using namespace core::epar_codes;
 
 // Concentration phase A = 4, 5, 6: its DOF kind and the parameter numbers of CN, CD, CA.
 struct Species {

@@ -28,8 +28,8 @@ namespace {
 // The four-node exchanger: heat flows between the streams of pipes E1 and E2 in proportion to
 // the difference of their temperatures, through the wall, the boundary layers and the fouling.
 void hexc_four_node(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, const Groups& g) {
-    const int32_t pipe[2] = {exchanger_pipe(IE, g.kind, kQE1PIPE, " HEXC"),
-                             exchanger_pipe(IE, g.kind, kQE2PIPE, " HEXC")};
+    const int32_t pipe[2] = {exchanger_pipe(IE, g.kind, kE1PIPE, " HEXC"),
+                             exchanger_pipe(IE, g.kind, kE2PIPE, " HEXC")};
     const double alpha = rcp(g.rc, kRcALPHA), area = rcp(g.rc, kRcAREA);
     if (alpha <= 0 || area <= 0)
         console(fio::fmt("(A,I6)", " HEXC: Zero ALPHA or AREA in 4-node element", IE));
@@ -39,10 +39,10 @@ void hexc_four_node(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, const
     double rf2 = 0;
     for (int32_t k = 0; k < 2; ++k) {
         const Groups p = groups_of(pipe[k]);
-        TEMP = epar_get(pipe[k], p.kind, kQETMEAN);
+        TEMP = epar_get(pipe[k], p.kind, kETMEAN);
         const double kx = mpv(p.mp, kMpKX);
-        const double rf = epar_get(pipe[k], p.kind, kQEFOUL);
-        rt += BL * std::fabs(epar_get(pipe[k], p.kind, kQEQZ)) / kx + rf;
+        const double rf = epar_get(pipe[k], p.kind, kEFOUL);
+        rt += BL * std::fabs(epar_get(pipe[k], p.kind, kEQZ)) / kx + rf;
         if (k == 1) rf2 = rf;
     }
     const double ka = area / rt;
@@ -56,15 +56,15 @@ void hexc_four_node(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, const
         double ak = std::fabs(rcp(p.rc, kRcAREA));
         const double dd = rcp(p.rc, kRcDD);
         if (ak == 0) ak = 3.14159 * dd * dd / 4;
-        TEMP = epar_get(e, p.kind, kQETMEAN);
+        TEMP = epar_get(e, p.kind, kETMEAN);
         const double kx = mpv(p.mp, kMpKX), cp = mpv(p.mp, kMpCP), dens = mpv(p.mp, kMpDENS);
         const int32_t na = node_of(e, 1), nb = node_of(e, 2);
         const double lk = distance(node_xyz(na), node_xyz(nb));
-        const double t1 = dofv(4, kDofTEMP, na), t2 = dofv(4, kDofTEMP, nb);
-        const double v = epar_get(e, p.kind, kQEQ) / ak;
+        const double t1 = dofv(4, kTEMP, na), t2 = dofv(4, kTEMP, nb);
+        const double v = epar_get(e, p.kind, kEQ) / ak;
         double de, pe;
         int32_t ireg;
-        AXDISP(kx / (dens * cp), dd, std::fabs(epar_get(e, p.kind, kQERE)), std::fabs(v), TAUD, de,
+        AXDISP(kx / (dens * cp), dd, std::fabs(epar_get(e, p.kind, kERE)), std::fabs(v), TAUD, de,
                ireg);
         const double w = upwind_shift(v, lk, de, pe);
         if (v == 0) console(fio::fmt("(A,I3)", " HEXC: Zero flowrate in 4-node PIPE", e));
@@ -102,10 +102,10 @@ void HEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, do
     const int32_t n1 = node_of(IE, 1), n2 = node_of(IE, 2);
     const double L = distance(node_xyz(n1), node_xyz(n2));
     if (!(L > 0)) stop_listed(" HEXC: Zero length of element", IE);
-    const double told[2] = {dofv(3, kDofTEMP, n1), dofv(3, kDofTEMP, n2)};
-    const double h[2] = {transfer_coefficient(kDofTEMP, n1), transfer_coefficient(kDofTEMP, n2)};
-    const double tm = (dofv(4, kDofTEMP, n1) + dofv(4, kDofTEMP, n2)) / 2;
-    epar_put(IE, g.kind, kQETMEAN, tm);
+    const double told[2] = {dofv(3, kTEMP, n1), dofv(3, kTEMP, n2)};
+    const double h[2] = {transfer_coefficient(kTEMP, n1), transfer_coefficient(kTEMP, n2)};
+    const double tm = (dofv(4, kTEMP, n1) + dofv(4, kTEMP, n2)) / 2;
+    epar_put(IE, g.kind, kETMEAN, tm);
     TEMP = tm;
     set_element_variables(IE, g.kind, n1, n2, 3);
     const double kx = mpv(g.mp, kMpKX), cp = mpv(g.mp, kMpCP), dens = mpv(g.mp, kMpDENS);
@@ -119,7 +119,7 @@ void HEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, do
 
     double q = 0, qs = 0;
     if (OHMI != 0) {
-        const double e = (dofv(3, kDofVOLT, n2) - dofv(3, kDofVOLT, n1)) / L;
+        const double e = (dofv(3, kVOLT, n2) - dofv(3, kVOLT, n1)) / L;
         const double dudy = rcp(g.rc, kRcDUDY);
         q = kappa * (e * e + dudy * dudy);
         if (const int32_t f = egp(g.eg, kEgHeat); f != 0) q += CURFUN(f);
@@ -144,14 +144,14 @@ void HEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, do
         t.De = a;
         kl = perim * alpha;
     } else {
-        const double x = BL * epar_get(IE, g.kind, kQEQZ) / kx;
-        if (x > 0) epar_put(IE, g.kind, kQEALPHA, 1.0 / x);
-        kl = perim / (1.0 / std::max(alpha, 1e-10) + epar_get(IE, g.kind, kQEFOUL) + x);
-        t.v = epar_get(IE, g.kind, kQEQ) / area;
+        const double x = BL * epar_get(IE, g.kind, kEQZ) / kx;
+        if (x > 0) epar_put(IE, g.kind, kEALPHA, 1.0 / x);
+        kl = perim / (1.0 / std::max(alpha, 1e-10) + epar_get(IE, g.kind, kEFOUL) + x);
+        t.v = epar_get(IE, g.kind, kEQ) / area;
         if (std::fabs(t.v) <= 1e-10)
             console(fio::fmt("(A,I6)", " HEXC: Zero Flowrate in Element", IE));
         int32_t ireg;
-        AXDISP(a, 2 * R, std::fabs(epar_get(IE, g.kind, kQERE)), std::fabs(t.v), TAUD, t.De, ireg);
+        AXDISP(a, 2 * R, std::fabs(epar_get(IE, g.kind, kERE)), std::fabs(t.v), TAUD, t.De, ireg);
         if (t.De <= 0) {
             journal(" HEXC: Zero thermal dispersion coefficient");
             network_stop(" HEXC: Zero thermal dispersion coefficient");

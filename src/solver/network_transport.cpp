@@ -133,19 +133,19 @@ void assemble_donor_cell(const DonorCell& d, int32_t trans, const double told[2]
 }
 
 void grow_fouling(int32_t ie, int32_t kind, double tm) {
-    const double rf0 = std::max<double>(epar_get(ie, kind, kQEFOUL), 0.0);
+    const double rf0 = std::max<double>(epar_get(ie, kind, kEFOUL), 0.0);
     const int32_t model = RT;
     double rf = 0;
     if (model == 1) {
         // Without flow the deposition law has no value; nothing is deposited then.
-        const double re = std::fabs(epar_get(ie, kind, kQERE));
+        const double re = std::fabs(epar_get(ie, kind, kERE));
         const double deposit =
             re > 0 ? 8.39 * std::exp(-68000.0 / (8.314 * (tm + 273.0))) / std::pow(re, 0.88) : 0.0;
-        rf = rf0 + core::DT * (deposit - 4.03e-11 * epar_get(ie, kind, kQETAU));
+        rf = rf0 + core::DT * (deposit - 4.03e-11 * epar_get(ie, kind, kETAU));
     } else if (model != 0) {
         rf = rf0 + core::DT * core::CURFUN(model);
     }
-    epar_put(ie, kind, kQEFOUL, std::max(rf, 0.0));
+    epar_put(ie, kind, kEFOUL, std::max(rf, 0.0));
 }
 
 } // namespace korvid::solver

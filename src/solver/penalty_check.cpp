@@ -74,9 +74,9 @@ struct Velocities {
 
 Velocities velocities(const Element& e, bool solid) {
     Velocities c;
-    node_values(e, 2, kVx, c.u);
-    node_values(e, 2, kVy, c.v);
-    if (solid) node_values(e, 2, kVz, c.w);
+    node_values(e, 2, kVX, c.u);
+    node_values(e, 2, kVY, c.v);
+    if (solid) node_values(e, 2, kVZ, c.w);
     return c;
 }
 
@@ -150,8 +150,8 @@ void element_share(const Element& e, bool solid, const std::vector<Gradient>& av
         }
         const double speed = std::sqrt(c.u[i] * c.u[i] + c.v[i] * c.v[i] + c.w[i] * c.w[i]);
         sum.largest = std::max(sum.largest, speed);
-        const bool held = status_code(kVx, e.node[i]) < 0 || status_code(kVy, e.node[i]) < 0 ||
-                          (solid && status_code(kVz, e.node[i]) < 0);
+        const bool held = status_code(kVX, e.node[i]) < 0 || status_code(kVY, e.node[i]) < 0 ||
+                          (solid && status_code(kVZ, e.node[i]) < 0);
         if (held) sum.prescribed = std::max(sum.prescribed, speed);
     }
 }

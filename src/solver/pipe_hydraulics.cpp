@@ -22,7 +22,7 @@ namespace {
 // wall temperature of the radial profile.
 float apparent_viscosity(int32_t ie, int32_t kind, int32_t irc, int32_t imp, int32_t nf, float visc,
                          float tm, float r, float tauw, float dp, float& tw) {
-    const float delta = std::min(epar_get(ie, kind, kQEQZ) / r, 1.0f);
+    const float delta = std::min(epar_get(ie, kind, kEQZ) / r, 1.0f);
     const float bi = rcp(irc, kRcALPHA) * r / mpraw(imp, kMpKX);
     const float s = 1.0f - delta;
     const float s2 = s * s, s3 = s2 * s, s4 = s2 * s2, s5 = s4 * s;
@@ -181,7 +181,7 @@ PipeFlow PIPHYD(int32_t IE, const PipeEnds& in) {
         journal(text);
         network_stop(text);
     }
-    if (const int32_t c = epacol(kPIPE2D, kQENU); c > 0) epar_at(IE, c) = profile ? tw : tm;
+    if (const int32_t c = epacol(kPIPE2D, kENU); c > 0) epar_at(IE, c) = profile ? tw : tm;
 
     const float eps = rcp(IRC, kRcEPS);
     bool packed = false;
@@ -268,14 +268,14 @@ void PIPE2(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
         X[i] = p.x;
         Y[i] = p.y;
         Z[i] = p.z;
-        T[i] = dofv(3, kDofTEMP, n);
-        P[i] = dofv(4, kDofPRES, n);
+        T[i] = dofv(3, kTEMP, n);
+        P[i] = dofv(4, kPRES, n);
         if (std::isnan(T[i])) T[i] = 0;
         if (std::isnan(P[i])) P[i] = 0;
-        status[i] = dofstat(kDofPRES, n);
-        cn += dofv(3, 21, n);
-        cd += dofv(3, 22, n);
-        ca += dofv(3, 23, n);
+        status[i] = dofstat(kPRES, n);
+        cn += dofv(3, kCN, n);
+        cd += dofv(3, kCD, n);
+        ca += dofv(3, kCA, n);
     }
     CN = cn / 2;
     CD = cd / 2;
@@ -304,7 +304,7 @@ void assemble_flow(double np, const PipeFlow& f, int32_t NEQE, double* ESTIF, do
 
 void store_flow_results(int32_t ie, int32_t kind, const PipeFlow& f, bool list_velocity) {
     POWERF = POWERF + f.PW;
-    const int32_t q[4] = {kQEQ, kQERE, kQETAU, kQEVX};
+    const int32_t q[4] = {kEQ, kERE, kETAU, kEVX};
     const float v[4] = {f.Q, f.REY, f.TAUW, f.V};
     for (int32_t i = 0; i < 4; ++i) {
         const int32_t c = std::max(epacol(kind, q[i]), 1);

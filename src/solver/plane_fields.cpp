@@ -59,14 +59,14 @@ void robin_edges(const Element& e, const EdgeList& edges, const double* coeff, d
 }
 
 double fouling_thickness(const Element& e) {
-    const double d = get_epar(e, kQFoul, false);
+    const double d = get_epar(e, kEFOUL, false);
     return d < 1.0e-6 ? 1.0e-6 : d;
 }
 
 void node_concentrations(const Element& e, int32_t s, Concentrations& c) {
-    node_values(e, s, kCn, c.cn);
-    node_values(e, s, kCd, c.cd);
-    node_values(e, s, kCa, c.ca);
+    node_values(e, s, kCN, c.cn);
+    node_values(e, s, kCD, c.cd);
+    node_values(e, s, kCA, c.ca);
 }
 
 void point_concentrations(const double* N, const Concentrations& c, int32_t n) {
@@ -288,11 +288,11 @@ double source_heat(const Element& e, bool particles) {
                        (heat != 0 && !core::kept_function_fixed(heat));
     double T[kMaxNodes], Vp[kMaxNodes], u[kMaxNodes], v[kMaxNodes];
     Concentrations conc;
-    node_values(e, 3, kVolt, Vp);
+    node_values(e, 3, kVOLT, Vp);
     if (words) {
-        node_values(e, 2, kTemp, T);
-        node_values(e, 3, kVx, u);
-        node_values(e, 3, kVy, v);
+        node_values(e, 2, kTEMP, T);
+        node_values(e, 3, kVX, u);
+        node_values(e, 3, kVY, v);
         node_concentrations(e, 3, conc);
     }
     const double saved[5] = {TEMP, CN, CD, CA, II};
@@ -334,12 +334,12 @@ double source_heat(const Element& e, bool particles) {
 
 double store_centre_gradient(const Element& e) {
     double t[kMaxNodes];
-    node_values(e, 2, kTemp, t);
+    node_values(e, 2, kTEMP, t);
     // 0.3333 as the stored centre of a triangle, not 1/3.
     const double c = triangle_form(e.nne) ? 0.3333 : 0.0;
     const PointShape sh = centre_shape(e, c);
-    put_epar(e, kQTx, form_dot(sh.Nx, t, e.nne), true, true);
-    put_epar(e, kQTy, form_dot(sh.Ny, t, e.nne), true, true);
+    put_epar(e, kETX, form_dot(sh.Nx, t, e.nne), true, true);
+    put_epar(e, kETY, form_dot(sh.Ny, t, e.nne), true, true);
     return form_dot(sh.N, t, e.nne);
 }
 

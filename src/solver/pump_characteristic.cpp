@@ -59,7 +59,7 @@ void PUMPCH(int32_t IE, const PipeEnds& in, PipeFlow& out) {
     rcp(IRC, kRcHH) = head;
     if (hydr > 0) Q *= CURFUN(hydr);
     if (Q < qmin) {
-        const float qprev = epar_at(IE, std::max(epacol(kPUMP, kQEQ), 1));
+        const float qprev = epar_at(IE, std::max(epacol(kPUMP, kEQ), 1));
         Q = core::RELFAKT * Q + (1 - core::RELFAKT) * qprev;
         journal(fio::fmt("(10X,'PUMP Q is less than QMIN=',E10.3,'. Underrelax with previous Q=',"
                          "E10.3)",

@@ -1,7 +1,9 @@
 // Named run settings of a solve and the DOF kinds and EPAR quantities the solver refers to.
 #pragma once
 
+#include "core/dof_kinds.hpp"
 #include "core/element_kinds.hpp"
+#include "core/epar_codes.hpp"
 #include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "core/model_words_ialg.hpp"
@@ -50,22 +52,17 @@ using core::words::TREF;
 using core::words::I;
 using core::words::TAU;
 
-// The DOF variable of kind d that user functions read: word 10 + d.
-inline float& dof_variable(int32_t d) { return core::word_ref<float>(10 + d); }
+// The DOF variable of kind d that user functions read.
+using core::dof_variable;
 
 // DOF kinds.
-inline constexpr int32_t kTEMP = 1, kUX = 2, kUY = 3, kUZ = 4, kRX = 5, kRY = 6, kRZ = 7, kVOLT = 8,
-                         kVX = 9, kVY = 10, kVZ = 11, kPRES = 12, kOMG = 13, kPS = 14, kPSX = 15,
-                         kPSY = 16, kPSZ = 17, kOMGX = 18, kOMGY = 19, kOMGZ = 20, kCN = 21,
-                         kCD = 22, kCA = 23, kHT = 24;
+using namespace core::dof_kinds;
 
 // Element kinds.
 using namespace core::element_kinds;
 
-// EPAR quantity codes.
-inline constexpr int32_t kENA = 1, kENB = 2, kEMA = 3, kEMB = 4, kEQZ = 5, kEQ = 6, kERE = 7,
-                         kETAU = 8, kESXX = 16, kESYY = 17, kESXY = 18, kEMISE = 19, kETMEAN = 21,
-                         kE1PIPE = 22, kE2PIPE = 23, kEVX = 24, kENU = 28;
+// Element parameters (EPAR quantity codes).
+using namespace core::epar_codes;
 
 // Material properties, real constants and E-group parameters by column.
 using namespace core::group_columns;

@@ -68,23 +68,23 @@ void transfer_faces(const Element& e, const Rule& rule, const bool* flag, const 
 void assemble(const Element& e, bool thermal, int32_t a, const ElementSystem& sys) {
     const int32_t n = e.nne;
     const ConcPhase ph = conc_phase(a);
-    const int32_t dof = thermal ? kTemp : ph.dof;
+    const int32_t dof = thermal ? kTEMP : ph.dof;
     double Tc[N20], old[N20], Vp[N20], vx[N20], vy[N20], vz[N20], alpha[N20] = {};
     bool flag[N20] = {};
     for (int32_t i = 0; i < n; ++i) {
         const int32_t nd = e.node[i];
-        Tc[i] = nodal(thermal ? 4 : 3, kTemp, nd);
+        Tc[i] = nodal(thermal ? 4 : 3, kTEMP, nd);
         old[i] = nodal(3, dof, nd);
         if (!thermal && old[i] < 0.0) old[i] = 0.0;
-        Vp[i] = nodal(3, kVolt, nd);
-        vx[i] = nodal(3, kVx, nd);
-        vy[i] = nodal(3, kVy, nd);
-        vz[i] = nodal(3, kVz, nd);
-        if (thermal) flag[i] = transfer_coefficient(kTemp, nd, alpha[i]);
+        Vp[i] = nodal(3, kVOLT, nd);
+        vx[i] = nodal(3, kVX, nd);
+        vy[i] = nodal(3, kVY, nd);
+        vz[i] = nodal(3, kVZ, nd);
+        if (thermal) flag[i] = transfer_coefficient(kTEMP, nd, alpha[i]);
     }
     if (!thermal) {
         double c[N20];
-        const int32_t kinds[3] = {kCn, kCd, kCa};
+        const int32_t kinds[3] = {kCN, kCD, kCA};
         double means[3];
         for (int32_t k = 0; k < 3; ++k) {
             for (int32_t i = 0; i < n; ++i) c[i] = nodal(4, kinds[k], e.node[i]);
@@ -166,7 +166,7 @@ double solid_source_heat(const Element& e, const double* T) {
     if (OHMI == 0) return 0.0;
     const int32_t n = e.nne, heat = eg_param(e, kEgHeat);
     double Vp[N20];
-    for (int32_t i = 0; i < n; ++i) Vp[i] = nodal(3, kVolt, e.node[i]);
+    for (int32_t i = 0; i < n; ++i) Vp[i] = nodal(3, kVOLT, e.node[i]);
     const double saved = TEMP;
     double q = 0.0;
     Rule rule;
@@ -188,15 +188,15 @@ double solid_source_heat(const Element& e, const double* T) {
 // Heat produced and the temperature gradient at the element centre.
 void ther3d_post(const Element& e) {
     double T[N20];
-    for (int32_t i = 0; i < e.nne; ++i) T[i] = nodal(2, kTemp, e.node[i]);
+    for (int32_t i = 0; i < e.nne; ++i) T[i] = nodal(2, kTEMP, e.node[i]);
     POWERT = POWERT + solid_source_heat(e, T);
     Shape sh;
     // 0.3333 as stored, not 1/3.
     const double c = e.nne == 4 ? 0.3333 : 0.0;
     solid_shape(e.nne, e.x, e.y, e.z, c, c, c, sh);
-    put_epar(e, kQTx, dot(sh.Nx, T, e.nne), true, true);
-    put_epar(e, kQTy, dot(sh.Ny, T, e.nne), true, true);
-    put_epar(e, kQTz, dot(sh.Nz, T, e.nne), true, true);
+    put_epar(e, kETX, dot(sh.Nx, T, e.nne), true, true);
+    put_epar(e, kETY, dot(sh.Ny, T, e.nne), true, true);
+    put_epar(e, kETZ, dot(sh.Nz, T, e.nne), true, true);
 }
 
 } // namespace
@@ -243,8 +243,8 @@ void ELEC3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, 
     const int32_t n = e.nne;
     double T[N20], V[N20];
     for (int32_t i = 0; i < n; ++i) {
-        T[i] = nodal(3, kTemp, e.node[i]);
-        V[i] = nodal(4, kVolt, e.node[i]);
+        T[i] = nodal(3, kTEMP, e.node[i]);
+        V[i] = nodal(4, kVOLT, e.node[i]);
     }
     double power = 0.0;
     Rule rule;

@@ -22,6 +22,7 @@
 #include "solver/histories.hpp"
 #include "solver/inner_nodes.hpp"
 #include "solver/network_steps.hpp"
+#include "solver/pump_notes.hpp"
 #include "solver/run_control.hpp"
 #include "solver/run_settings.hpp"
 
@@ -104,6 +105,20 @@ std::string residual_record(std::string_view ph, const PhaseDofs& p, const Phase
     return values;
 }
 
+// A run whose iterations went astray ends here, its lines said: the phase's last iteration in
+// the current values too, the model written back under the status that says they are no answer
+// (the histories keep the steps made before), and the exit code kvd takes for such a run.
+[[noreturn]] void stop_unsettled() {
+    say_pump_drop_count();
+    COPY(2, 3);
+    ENDC = kStatusNotAnAnswer;
+    fio::write_line(kLogUnit, " KALVEN stopped; $KALVEN.BIN holds the last iteration's values, "
+                              "marked as no answer");
+    write_model_file();
+    close_run_units();
+    std::exit(kExitNotAnAnswer);
+}
+
 // The relative changes of a phase's fields over its iterations, judged when the iterations ran
 // out before the fields came within their tolerances. A field whose changes fall steadily is
 // on its way: the rest of its way, r/(1 - r) of the last change for changes that fall by r,
@@ -151,11 +166,12 @@ class IterationWatch {
         if (astray.empty()) return bound;
         report_line(fio::fmt("(4X,A,' ERROR: the iterations do not settle in',A,':',A)", ph,
                              whole(nit, 4), astray));
-        fatal_stop(fio::fmt("('    The values are the last iteration''s, not an answer: the run "
-                            "stops, and the histories and $KALVEN.BIN keep what they held. "
-                            "Under-relaxation (RELFAKT, now',F5.2,') or more iterations may "
-                            "settle them.')",
-                            RELFAKT()));
+        report_line(fio::fmt("('    The values are the last iteration''s, not an answer: the run "
+                             "stops, $KALVEN.BIN holds them marked so, and the histories keep "
+                             "the steps before. Under-relaxation (RELFAKT, now',F5.2,') or more "
+                             "iterations may settle them.')",
+                             RELFAKT()));
+        stop_unsettled();
     }
 
   private:
@@ -340,6 +356,25 @@ void warn_apparent_capacity() {
 // flow over a time step: a steady group gets no time step to move them, and CD and CA are never
 // moved. Where the run asks for convection (CONV) and gets none, it is said, once a phase.
 void warn_characteristics() {
+    // The network's backtracking (HEPI 2) moves TEMP and CN alone, and only over a time step:
+    // the CD and CA of a transient network are carried by no flow.
+    if (HEPI == 2)
+        for (int32_t k = 5; k <= 6; ++k) {
+            if (PHASEIT(k) < 1) continue;
+            for (int32_t e = 1; e <= element_count(); ++e) {
+                const int32_t g = IEGE(e);
+                if (g < 1 || g > kMaxEGroups || EGTAB(g, kEgTrans) != 1) continue;
+                const int32_t kind = EGTAB(g, kEgEname);
+                if (kind != kPIPE2D && kind != kCSTR && kind != kPUMP && kind != kVALVE) continue;
+                std::string name(DOFNAME(k == 5 ? kCD : kCA));
+                name.erase(name.find_last_not_of(' ') + 1);
+                report_line(fio::fmt("(' WARNING ',A,': HEPI= 2 backtracks TEMP and CN only: ',A,"
+                                     "' of transient network element',I6,' (E-group',I2,') "
+                                     "is not carried by the flow')",
+                                     PHNAME(k), name, e, g));
+                break;
+            }
+        }
     if (HEPI < 2 || CONV == 0) return;
     for (int32_t k = 3; k <= 6; ++k) {
         if (PHASEIT(k) < 1) continue;
@@ -518,6 +553,7 @@ void end_of_run() {
         fio::write_line(kLogUnit, "");
         fio::write_fmt(kLogUnit, "(' Peclet number Pe [',E10.3,',',E10.3,']')", PEMIN(), PEMAX());
     }
+    say_pump_drop_count();
     residual_summary();
     fio::write_line(fio::kConsole, " Exit from KALVEN, writing $KALVEN.BIN");
     fio::write_line(kLogUnit, "");

@@ -153,24 +153,24 @@ void assemble(const Element& e, const ElementSystem& sys) {
     const int32_t n = e.nne;
     double Tc[N9], To[N9], Vp[N9], u[N9], v[N9];
     Concentrations conc;
-    node_values(e, 4, kTemp, Tc);
-    node_values(e, 3, kTemp, To);
-    node_values(e, 3, kVolt, Vp);
+    node_values(e, 4, kTEMP, Tc);
+    node_values(e, 3, kTEMP, To);
+    node_values(e, 3, kVOLT, Vp);
     node_concentrations(e, 3, conc);
-    node_values(e, 3, kVx, u);
-    node_values(e, 3, kVy, v);
+    node_values(e, 3, kVX, u);
+    node_values(e, 3, kVY, v);
     TransferList list;
     double alpha[N9], G[N9];
-    transfer_nodes(e, kTemp, list, alpha);
+    transfer_nodes(e, kTEMP, list, alpha);
     // Contact conductance of the transfer nodes whose VOLT is a transfer DOF too.
     for (int32_t i = 0; i < n; ++i) G[i] = 1.0e10;
     for (int32_t k = 0; k < list.k; ++k) {
         const int32_t p = list.pos[k] - 1;
-        (void)transfer_coefficient(kVolt, e.node[p], G[p]);
+        (void)transfer_coefficient(kVOLT, e.node[p], G[p]);
     }
     const Streamline sl = plane_streamline(e, u, v);
     EdgeList edges;
-    find_transfer_edges(e.ie, n, list, edges, kTemp, alpha);
+    find_transfer_edges(e.ie, n, list, edges, kTEMP, alpha);
 
     const int32_t axis = eg_param(e, core::kEgAxis);
     const int32_t heat = eg_param(e, kEgHeat), hsink = eg_param(e, kEgHsink);
@@ -289,7 +289,7 @@ void post(const Element& e) {
     POWERT = POWERT + source_heat(e, true);
     TEMP = store_centre_gradient(e);
     if (eg_param(e, core::kEgTrans) > 0 && RT > 0) {
-        const int32_t c = epar_col(e.kind, kQFoul);
+        const int32_t c = epar_col(e.kind, kEFOUL);
         if (c < 1) return;
         double d = core::EPAR(e.ie, c);
         if (d < 0.0) d = 0.0;

@@ -78,18 +78,18 @@ void assemble(const Element& e, const ElementSystem& sys) {
     const int32_t phase = core::PHASE;
     double Tc[N9], To[N9], Ho[N9], Vp[N9], u[N9], v[N9], alpha[N9];
     Concentrations conc;
-    node_values(e, 4, kTemp, Tc);
-    node_values(e, 3, kTemp, To);
-    node_values(e, 3, kHt, Ho);
-    node_values(e, 3, kVolt, Vp);
+    node_values(e, 4, kTEMP, Tc);
+    node_values(e, 3, kTEMP, To);
+    node_values(e, 3, kHT, Ho);
+    node_values(e, 3, kVOLT, Vp);
     node_concentrations(e, 3, conc);
-    node_values(e, 3, kVx, u);
-    node_values(e, 3, kVy, v);
+    node_values(e, 3, kVX, u);
+    node_values(e, 3, kVY, v);
     TransferList list;
-    transfer_nodes(e, kTemp, list, alpha);
+    transfer_nodes(e, kTEMP, list, alpha);
     const Streamline sl = plane_streamline(e, u, v);
     EdgeList edges;
-    find_transfer_edges(e.ie, n, list, edges, kTemp, alpha);
+    find_transfer_edges(e.ie, n, list, edges, kTEMP, alpha);
 
     const int32_t axis = eg_param(e, core::kEgAxis), heat = eg_param(e, kEgHeat);
     const double hh = rc_const(e, core::kRcHH), te = rc_const(e, kRcTE);
@@ -150,7 +150,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
     sys.clear();
     lump_capacity(n, M);
     double Hc[N9];
-    node_values(e, 4, kHt, Hc);
+    node_values(e, 4, kHT, Hc);
     const double dt = core::DT, th = THETA;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t re = 2 * i + 1;
@@ -177,7 +177,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
         // a prescribed temperature the energy row does not hold the node's enthalpy, which is
         // then the relation's value at the temperature.
         Branch branch = Tc[i] <= tm ? Branch::Solid : Branch::Liquid;
-        if (trans == 1 && status_code(kTemp, e.node[i]) >= 0) {
+        if (trans == 1 && status_code(kTEMP, e.node[i]) >= 0) {
             if (Hc[i] <= rc * tm)
                 branch = Branch::Solid;
             else if (Hc[i] < rc * tm + L)
@@ -223,12 +223,12 @@ void settle_temperatures(const Element& e) {
     const double tm = core::MPTAB(e.mp, kMpTM);
     for (int32_t i = 0; i < e.nne; ++i) {
         const int32_t n = e.node[i];
-        if (status_code(kTemp, n) < 0 || core::dof_index(kHt, n) == 0) continue;
-        TEMP = nodal(2, kTemp, n);
+        if (status_code(kTEMP, n) < 0 || core::dof_index(kHT, n) == 0) continue;
+        TEMP = nodal(2, kTEMP, n);
         const double rho = material(e, core::kMpDENS), c = material(e, core::kMpCP);
-        const double T = temperature_of(nodal(2, kHt, n), tm, rho * c, rho * material(e, kMpHM));
-        set_nodal(2, kTemp, n, T);
-        set_nodal(3, kTemp, n, T);
+        const double T = temperature_of(nodal(2, kHT, n), tm, rho * c, rho * material(e, kMpHM));
+        set_nodal(2, kTEMP, n, T);
+        set_nodal(3, kTEMP, n, T);
     }
     TEMP = saved;
 }

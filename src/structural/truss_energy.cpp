@@ -1,6 +1,7 @@
 // Potential energy of a plane truss, the objective of the random-trial search of its equilibrium.
 #include "structural/truss_energy.hpp"
 
+#include "core/dof_kinds.hpp"
 #include "core/element_groups.hpp"
 
 #include <cmath>
@@ -9,7 +10,7 @@ namespace korvid::structural {
 
 namespace {
 
-constexpr int32_t kUX = 2, kUY = 3;
+using namespace core::dof_kinds;
 
 // Node number of connectivity entry i (its absolute value); 0 when outside the node table.
 int32_t bar_node(int32_t i) {

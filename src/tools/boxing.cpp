@@ -3,6 +3,7 @@
 
 #include "core/box_file.hpp"
 #include "core/element_groups.hpp"
+#include "core/element_kinds.hpp"
 #include "core/group_columns.hpp"
 #include "core/text_utils.hpp"
 #include "felib/box_values.hpp"
@@ -27,8 +28,10 @@ using namespace core;
 
 namespace {
 
-bool line_kind(int32_t k) { return k == 1 || k == 3 || k == 5 || k == 7 || k == 8 || k == 9; }
-bool area_kind(int32_t k) { return k == 12 || k == 13; }
+bool line_kind(int32_t k) {
+    return k == kPIPE2D || k == kTRUSS2D || k == kBEAM2D || k == kCSTR || k == kPUMP || k == kVALVE;
+}
+bool area_kind(int32_t k) { return k == kPLANE2D || k == kFLOW2D; }
 
 // Coordinates of the element's nodes from..to (1-based) into the shape from point `at`; false
 // when a node number lies outside the node table.

@@ -1,5 +1,6 @@
 // GRELTAN: triangular mesh of a contour region from a staggered grid clipped and fitted to the
 // contours, for the MCT command.
+#include "core/capacities.hpp"
 #include "core/model_area.hpp"
 #include "felib/curve_geometry.hpp"
 #include "felib/mesh_from_points.hpp"
@@ -57,7 +58,7 @@ void staggered_grid(PlaneMesh& m, int32_t ngx, int32_t ngy, float x0, float y0, 
 
 void snap_key_points(PlaneMesh& m, int32_t nct) {
     for (int32_t c = 1; c <= nct; ++c)
-        for (int32_t j = 1; j <= std::min(NCONTC(c), 50); ++j) {
+        for (int32_t j = 1; j <= std::min(NCONTC(c), capacity::kContourCurves); ++j) {
             const int32_t r = ICRCT(j, c);
             if (r < 1 || r > kMaxCurves) continue;
             for (int32_t l = 1; l <= std::min(NCRP(r), 3); ++l) {

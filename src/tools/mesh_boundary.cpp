@@ -1,4 +1,5 @@
 // Boundary points along the contour curves and the staggered grid points inside the region.
+#include "core/capacities.hpp"
 #include "core/model_area.hpp"
 #include "felib/graded_division.hpp"
 #include "platform/fio/units.hpp"
@@ -97,7 +98,6 @@ int32_t division_count(int32_t r, const int32_t* pts, const GridBox& box, int32_
     return n;
 }
 
-
 // The last of the points `ends` within tol of (x, y) in both coordinates, 0 when none.
 int32_t merge_partner(const PlaneMesh& m, const std::vector<int32_t>& ends, float x, float y,
                       float tol) {
@@ -105,7 +105,6 @@ int32_t merge_partner(const PlaneMesh& m, const std::vector<int32_t>& ends, floa
         if (std::fabs(x - m.px(*j)) < tol && std::fabs(y - m.py(*j)) < tol) return *j;
     return 0;
 }
-
 
 } // namespace
 
@@ -127,7 +126,7 @@ void boundary_points(PlaneMesh& m, int32_t nct, const GridBox& box, int32_t ngx,
     // The segments the contours need, so that a refusal can say how many.
     int64_t segments = 0;
     for (int32_t c = 1; c <= nct; ++c)
-        for (int32_t j = 1; j <= std::min(NCONTC(c), 50); ++j) {
+        for (int32_t j = 1; j <= std::min(NCONTC(c), capacity::kContourCurves); ++j) {
             int32_t pts[3];
             (void)curve_points(c, ICRCT(j, c), pts);
             segments += division_count(ICRCT(j, c), pts, box, ngx, ngy) - 1;
@@ -135,8 +134,8 @@ void boundary_points(PlaneMesh& m, int32_t nct, const GridBox& box, int32_t ngx,
     if (segments > kMeshSegments)
         capacity_stop("SEGMENTS", kMeshSegments, "boundary segments", segments);
     // The contours are closed where their curves end: the ends of a contour's curves at one
-    // place are one point, whatever their key points' numbers. Points between a curve's ends are its own, even
-    // where another curve passes nearer than TOL (across a gap narrower than TOL).
+    // place are one point, whatever their key points' numbers. Points between a curve's ends are
+    // its own, even where another curve passes nearer than TOL (across a gap narrower than TOL).
     std::vector<int32_t> ends;
     int32_t curve = -1;
     // The curves as the region has them, their ends at one place made one (in mesh units).

@@ -1,6 +1,7 @@
 // Point and triangle lists of the mesh programs, contour tests and the model append rule.
 #include "tools/plane_mesh.hpp"
 
+#include "core/capacities.hpp"
 #include "core/model_area.hpp"
 #include "felib/curve_geometry.hpp"
 #include "felib/mesh_from_points.hpp"
@@ -259,8 +260,8 @@ void store_nodes(int32_t first_new, const float* x, const float* y, int32_t coun
 void require_contours(int32_t nct) {
     for (int32_t c = 1; c <= std::clamp(nct, 0, kMaxContours); ++c) {
         // A contour holds 50 curves: the rest would be left out and the contour left open.
-        if (NCONTC(c) > 50) {
-            console_and_log(fio::listed(" MAX.CURVES OF A CONTOUR=", 50));
+        if (NCONTC(c) > capacity::kContourCurves) {
+            console_and_log(fio::listed(" MAX.CURVES OF A CONTOUR=", capacity::kContourCurves));
             data_stop(" ERROR: nothing meshed: contour " + std::to_string(c) + " has " +
                       std::to_string(NCONTC(c)) + " curves, more than the 50 a contour holds");
         }
@@ -295,7 +296,7 @@ felib::PlaneRegion contour_region(int32_t nct, bool mesh_units) {
     for (int32_t c = 1; c <= std::clamp(nct, 0, kMaxContours); ++c) {
         std::vector<felib::RegionCurve> cs;
         ends.clear();
-        for (int32_t j = 1; j <= std::clamp(NCONTC(c), 0, 50); ++j) {
+        for (int32_t j = 1; j <= std::clamp(NCONTC(c), 0, capacity::kContourCurves); ++j) {
             const int32_t k = ICRCT(j, c);
             if (k < 1 || k > kMaxCurves) continue;
             felib::RegionCurve rc;
@@ -461,7 +462,8 @@ std::vector<CornerFan> corner_fans(const PlaneMesh& m) {
     const double u = mesh_unit();
     for (const auto& f : m.fans) {
         CornerFan c;
-        for (int32_t k = 0; k < 3; ++k) c.x[k] = m.px(f[size_t(k)]) * u, c.y[k] = m.py(f[size_t(k)]) * u;
+        for (int32_t k = 0; k < 3; ++k)
+            c.x[k] = m.px(f[size_t(k)]) * u, c.y[k] = m.py(f[size_t(k)]) * u;
         const double ax = c.x[1] - c.x[0], ay = c.y[1] - c.y[0], bx = c.x[2] - c.x[0],
                      by = c.y[2] - c.y[0];
         c.angle = std::atan2(std::fabs(ax * by - ay * bx), ax * bx + ay * by) *
@@ -479,7 +481,8 @@ const CornerFan* fan_of(const felib::CheckedElement& c, const std::vector<Corner
     for (const CornerFan& f : fans) {
         const double size = std::max(std::hypot(f.x[1] - f.x[0], f.y[1] - f.y[0]),
                                      std::hypot(f.x[2] - f.x[0], f.y[2] - f.y[0]));
-        const double twice = (f.x[1] - f.x[0]) * (f.y[2] - f.y[0]) - (f.x[2] - f.x[0]) * (f.y[1] - f.y[0]);
+        const double twice =
+            (f.x[1] - f.x[0]) * (f.y[2] - f.y[0]) - (f.x[2] - f.x[0]) * (f.y[1] - f.y[0]);
         const double turn = twice > 0 ? 1 : -1;
         bool inside = c.count >= 3;
         for (int32_t k = 0; k < 3 && inside; ++k) {
@@ -501,7 +504,8 @@ const CornerFan* fan_of(const felib::CheckedElement& c, const std::vector<Corner
 // The centre of element number e's corners, model units.
 void element_centre(int32_t e, double* at) {
     at[0] = at[1] = 0;
-    for (int32_t k = 1; k <= 3; ++k) at[0] += XND(IUE(LUE(e) + k)) / 3.0, at[1] += YND(IUE(LUE(e) + k)) / 3.0;
+    for (int32_t k = 1; k <= 3; ++k)
+        at[0] += XND(IUE(LUE(e) + k)) / 3.0, at[1] += YND(IUE(LUE(e) + k)) / 3.0;
 }
 
 } // namespace
@@ -550,9 +554,8 @@ void check_new_elements(int32_t ne0, const felib::PlaneRegion& region, std::stri
             fault = felib::check_plane_mesh_quality(&XND(1), &YND(1), nodes, rest);
             if (!fault.empty()) {
                 const felib::MeshAngles a = felib::plane_mesh_angles(&XND(1), &YND(1), nodes, rest);
-                element_centre(a.smallest < felib::kLeastAngle ? a.smallest_element
-                                                               : a.largest_element,
-                               at);
+                element_centre(
+                    a.smallest < felib::kLeastAngle ? a.smallest_element : a.largest_element, at);
                 located = true;
             }
         }

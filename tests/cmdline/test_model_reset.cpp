@@ -3,6 +3,7 @@
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_column_comparison.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST_F(ModelReset, ResetKeepsTheShellPartAndTheAnalysisKind) {
     EXPECT_EQ(getr(257), 1.0e-12f);
     EXPECT_EQ(getr(261), 2.0e-4f);
     EXPECT_EQ(getr(271), 1.0e-5f);
-    EXPECT_EQ(geti(4896376), 2);
+    EXPECT_EQ(words::KCOMP(), 2);
     EXPECT_EQ(CURGRP(3), 1);
     EXPECT_EQ(CURGRP(4), 0);
     EXPECT_EQ(CURGRP(8), 1);

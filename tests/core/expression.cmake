@@ -14,3 +14,6 @@ list(APPEND CORE_TEST_SOURCES
   test_decimal_values.cpp
   test_help_formulas.cpp
 )
+list(APPEND CORE_TEST_SOURCES
+  test_expression_rules.cpp
+)

@@ -1,4 +1,5 @@
 #include "core/builtin_functions.hpp"
+#include "core/model_words_compartment.hpp"
 #include "expression_support.hpp"
 
 #include <gtest/gtest.h>
@@ -134,8 +135,7 @@ TEST(BuiltinFunctions, CallsIntoOtherLibrariesGoThroughHooks) {
         r = -1;
         r2 = 0;
     };
-    setr(4813778 + 1, 0); // VINP(2)
-    seti(4813778 + 1, 7);
+    words::VINP(2) = 7;
     EXPECT_FLOAT_EQ(call(9, {2, 0.5f}), 4.0f);
     EXPECT_EQ(HookLog::column, 7);
     EXPECT_FLOAT_EQ(call(11, {3, 1}), 9.0f);

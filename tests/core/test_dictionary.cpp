@@ -1,6 +1,7 @@
 #include "core/builtin_names.hpp"
 #include "core/dictionary.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_compartment.hpp"
 
 #include <gtest/gtest.h>
 
@@ -147,8 +148,9 @@ TEST(BuiltinNames, DescriptionsBelongToWords) {
     EXPECT_NE(word_description(V2.first), "");
     EXPECT_EQ(word_description(V3.first), "");
     EXPECT_EQ(word_description(EPAR.word(1, 6)), "");
-    EXPECT_EQ(word_description(923779), "RC-GROUP index of an element ");
-    EXPECT_EQ(word_description(4813820), "lumped model parameters relaxation factor WM(1),..");
+    EXPECT_EQ(word_description(IRCE.first), "RC-GROUP index of an element ");
+    EXPECT_EQ(word_description(words::RELAX.first),
+              "lumped model parameters relaxation factor WM(1),..");
 }
 
 class DictionaryTest : public ::testing::Test {

@@ -37,7 +37,7 @@ TEST_F(ExprTranslate, WorkedTranslations) {
         {"2*A+2", true, {-c1, 1, -A, 1, 13, -c1, 1, 9, 0}}, // one pool word for both 2s
         {"A+1\\ignored", true, {-A, 1, -c1, 1, 9, 0}},
         {"T I M E+1", true, {-1, 1, -c1, 1, 9, 0}},
-        {"XND(2)", true, {-c1, 1, -1003779, 3, 0}},
+        {"XND(2)", true, {-c1, 1, -XND.first, 3, 0}},
         {"SIN(A)<=1", true, {-A, 1, 19, -c1, 1, 1, 0}},
         {"A< =B", true, {-A, 1, -B, 1, 1, 0}},
         {"IALG(I):=3", true, {-word_of("I"), 2, -202, 8, -c1, 1, 14, 0}},
@@ -123,9 +123,14 @@ TEST_F(ExprTranslate, SpanSearch) {
         std::string text;
         int32_t end;
     } cases[] = {
-        {"X:=1 Y", 4}, {"  MAX(A,B),C", 10}, {"A(1)]", 4},      {"A[1", 1},
-        {"(A+1", 4},   {"A)+1", 1},          {"MAX(A,(B[)", 8}, // inside parentheses every
-                                                                // terminator but "," ends the span
+        {"X:=1 Y", 4},
+        {"  MAX(A,B),C", 10},
+        {"A(1)]", 4},
+        {"A[1", 1},
+        {"(A+1", 4},
+        {"A)+1", 1},
+        {"MAX(A,(B[)", 8}, // inside parentheses every
+                           // terminator but "," ends the span
         {"   ", 0},
     };
     for (const auto& c : cases) {

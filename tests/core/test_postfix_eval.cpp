@@ -1,4 +1,5 @@
 #include "core/builtin_functions.hpp"
+#include "core/command_faults.hpp"
 #include "expression_support.hpp"
 
 #include <gtest/gtest.h>
@@ -249,6 +250,7 @@ TEST(PostfixFastEvaluation, AgreesWithTheInterpreterToTheBit) {
             for (size_t k = 0; k < std::size(kWords); ++k) seti(kWords[k], values[k]);
             set_fast_evaluation(fast);
             MessageLog::lines().clear();
+            new_command_line(); // a warning said once a run is said again for each road
             EvalStatus[2] = -1;
             float r = -777.0f;
             TINE(code.data(), int32_t(code.size()), TFUW, r);
@@ -319,6 +321,7 @@ TEST(PostfixFastEvaluation, HintsUnderTheNameOfTheirCodeAgreeWithTheInterpreter)
             for (size_t k = 0; k < std::size(kWords); ++k) seti(kWords[k], values[k]);
             set_fast_evaluation(fast);
             MessageLog::lines().clear();
+            new_command_line(); // a warning said once a run is said again for each road
             float r = -777.0f;
             if (unnamed)
                 TINE(c.code.data(), int32_t(c.code.size()), TFUW, r, shared);
@@ -584,6 +587,7 @@ TEST(PostfixFastEvaluation, TranslatedExpressionsAgreeToTheBit) {
             for (size_t k = 0; k < words.size(); ++k) seti(words[k], values[k]);
             set_fast_evaluation(fast);
             MessageLog::lines().clear();
+            new_command_line(); // a warning said once a run is said again for each road
             EvalStatus[2] = -1;
             float r = -777.0f;
             TINE(t.code.data(), int32_t(t.code.size()), TFUW, r);

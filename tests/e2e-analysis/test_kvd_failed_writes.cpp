@@ -4,6 +4,9 @@
 // and kvd killed half-way through a long batch.
 #include "kvd_roads.hpp"
 
+#include "../other_user.hpp"
+#include "../own_folder.hpp"
+
 #include <csignal>
 #include <fcntl.h>
 #include <string>
@@ -15,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+constexpr uid_t kNobodyUser = 65534;
+const std::string kNobody = korvid::test::as_user_words(kNobodyUser);
 
 class KvdFailedWrites : public KvdRoads {
   protected:
@@ -24,19 +28,46 @@ class KvdFailedWrites : public KvdRoads {
     // error in kvd.err. Its exit status.
     int kvd_under(const std::string& prefix, const std::string& args) {
         fs::create_directories(dir_ / "home");
+        const std::string program = prefix == kNobody ? nobody_kvd() : std::string(KVD_PROGRAM);
         const std::string cmd = "cd '" + dir_.string() +
                                 "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
                                 "HOME=home XDG_CONFIG_HOME=home/.config " +
-                                prefix + " '" KVD_PROGRAM "' " + args + " > kvd.log 2> kvd.err";
+                                prefix + " '" + program + "' " + args + " > kvd.log 2> kvd.err";
         const int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
+    // The users the test runs kvd as: this one, and nobody where this one is root and nobody
+    // can start kvd and the programs it starts (see other_user.hpp).
+    std::vector<std::string> users() {
+        std::vector<std::string> v{""};
+        if (::geteuid() == 0 && !nobody_kvd().empty()) v.push_back(kNobody);
+        return v;
+    }
+    // kvd where nobody starts it; empty, with why_ said, where nobody can reach none.
+    const std::string& nobody_kvd() {
+        if (!asked_) {
+            asked_ = true;
+            const fs::path bin = korvid::test::programs_for_user(
+                kNobodyUser, fs::path(KVD_PROGRAM).parent_path(), copies_.path(),
+                {"kvd", "SOLVIK", "MIRTEX", "ZOBRIN", "ZOBRIN2"}, why_);
+            if (!bin.empty()) nobody_kvd_ = (bin / fs::path(KVD_PROGRAM).filename()).string();
+        }
+        return nobody_kvd_;
+    }
+    // Why the runs as nobody were left out, for the test's skip at its end; empty where they ran.
+    const std::string& nobody_left_out() const { return why_; }
+
     // Lets another user write in the folder and in every file there but `kept`.
     void open_to_all(const std::string& kept) const {
         for (const auto& e : fs::recursive_directory_iterator(dir_))
             if (e.path().filename() != kept) fs::permissions(e.path(), fs::perms::all);
         fs::permissions(dir_, fs::perms::all);
     }
+
+  private:
+    const korvid::test::OwnFolder copies_{"programs", false};
+    bool asked_ = false;
+    std::string nobody_kvd_, why_;
 };
 
 // Four points whose least-squares line gives 30.5 at x = 1 (C5(2)); the same points over ten
@@ -57,9 +88,7 @@ TEST_F(KvdFailedWrites, ARegressionReportThatCannotBeReplacedIsNeverReadAsTheNew
     fs::permissions(dir_ / "ZOBRIN.OUT",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     put("DATA.TXT", kData);
-    std::vector<std::string> users{""};
-    if (geteuid() == 0) users.push_back(kNobody);
-    for (const std::string& user : users) {
+    for (const std::string& user : users()) {
         SCOPED_TRACE(user.empty() ? "as this user" : "as nobody");
         fresh();
         if (!user.empty()) open_to_all("ZOBRIN.OUT");
@@ -79,6 +108,7 @@ TEST_F(KvdFailedWrites, ARegressionReportThatCannotBeReplacedIsNeverReadAsTheNew
     fresh();
     EXPECT_EQ(kvd_under("", "T run.cmd"), 0) << text("kvd.err");
     EXPECT_NEAR(shown("C5(2)"), 30.5, 1e-3) << text("T.DBG");
+    if (!nobody_left_out().empty()) GTEST_SKIP() << "not run as nobody: " << nobody_left_out();
 }
 
 // Every regression command alike: a read-only report of an earlier run in place (root is held to
@@ -101,15 +131,14 @@ TEST_F(KvdFailedWrites, EveryRegressionRefusesAReadOnlyReport) {
                  {"LAGREG 1,2,4,5,3", "MIRTEX", "ZOBRIN.OUT"},
                  {"NELREG 1,2,4,5,3", "ZOBRIN", "ZOBRIN.OUT"},
                  {"NLR2 1,1,2,4,5,3", "ZOBRIN2", "ZOBRIN2.OUT"}};
-    std::vector<std::string> users{""};
-    if (geteuid() == 0) users.push_back(kNobody);
+    const std::vector<std::string> as = users();
     for (const auto& c : cases) {
         put(c.report, "an earlier fit\n");
         fs::permissions(dir_ / c.report,
                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         put("run.cmd",
             std::string("ROM DATA.TXT,0,1,4,1,1,2,2,3,3,4,4\n") + c.line + "\nDISP C5(2)\n");
-        for (const std::string& user : users) {
+        for (const std::string& user : as) {
             SCOPED_TRACE(std::string(c.line) + (user.empty() ? "" : " as nobody"));
             fresh();
             if (!user.empty()) open_to_all(c.report);
@@ -128,6 +157,7 @@ TEST_F(KvdFailedWrites, EveryRegressionRefusesAReadOnlyReport) {
         }
         fs::permissions(dir_ / c.report, fs::perms::owner_all);
     }
+    if (!nobody_left_out().empty()) GTEST_SKIP() << "not run as nobody: " << nobody_left_out();
 }
 
 // A disk that takes kvd's few lines but not the regression's report (a file-size limit stands in

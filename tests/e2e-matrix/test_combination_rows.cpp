@@ -165,10 +165,18 @@ TEST_F(CombinationRows, PumpIterationsThatDoNotSettleFailTheRun) {
     const std::string steep = example_with(
         example_with("pipe_network.cmd", "RELFAKT:=0.5", "RELFAKT:=1"),
         "FUNDEF 1,SQR(MAX(0,(2E5+DP)/1.25E10))", "FUNDEF 1,SQR(MAX(0,(2E4+DP)/1.25E9))");
+    // The run fails, and the model holds its last iteration, said to be no answer: the pump's
+    // pressure rise of the last pass, not the previous model's 0.
     EXPECT_EQ(WEXITSTATUS(run("NW", steep)), 1);
     EXPECT_TRUE(contains("NW.DBG", "    FLOW ERROR: the iterations do not settle in 100: PRES "
                                    "changed by"))
         << text("NW.DBG");
+    EXPECT_TRUE(has_line("NW.DBG", " ERROR: the run ended without an answer (see KALVEN.OUT). "
+                                   "The model holds the last iteration's values of a run whose "
+                                   "iterations did not settle: they are not an answer."))
+        << text("NW.DBG");
+    EXPECT_TRUE(contains("NW.DBG", "1 program started, 1 failed"));
+    EXPECT_GT(std::fabs(value("P")), 1.0);
     const std::string root = example_with("pipe_network.cmd", "FUNDEF 1,SQR(MAX(0,(2E5+DP)/1.25E10))",
                                           "FUNDEF 1,SQR((-2E4-DP)/1.25E9)");
     EXPECT_EQ(WEXITSTATUS(run("NW", root)), 1);
@@ -257,6 +265,23 @@ TEST_F(CombinationRows, AxisymmetricPenaltyFlowHoldsPoiseuillesProfile) {
         previous = error;
     }
     EXPECT_LT(previous, 2e-4);
+}
+
+// A transient pipe network under backtracking (HEPI 2) carries TEMP and CN with its flow, and
+// CD and CA not at all: the inlet's CD never reaches the outlet, and the run says so. Before:
+// 0 at the outlet of a pipe that should carry 0.37 of it, without a word.
+TEST_F(CombinationRows, BacktrackingThatCarriesNoCdIsSaid) {
+    const std::string pipe = "ANALYS 1\nEGROUP 1,1,1\nRCONST 1,1,0.02,1E-5\nMPROP 1,1,0.6,0,"
+                             "4200,0,998,0,0,0,0,0,0,0,1,0,0,0,1E-9,0,1E-9,0,1E-9,0\nTAUD:=0\n"
+                             "HEPI:=2\nPT 1,0,0\nPT 2,10,0\nCR2PT 1,1,2\nMCR 1,10,1,2,1\n"
+                             "NFPT 1,12,-1,1E5\nNFPT 2,12,-1,0\nNFPT 1,22,-1,1\nNFPT 2,22,21,0\n"
+                             "BOX 0.3\nSOLVE 0,40,6.4,0,0,30,0,0,10\nC:=V2(LPU(CD)+11)\nDISP C\n";
+    ASSERT_EQ(WEXITSTATUS(run("BT", pipe)), 0) << text("kvd.log");
+    EXPECT_LT(std::fabs(value("C")), 0.05);
+    EXPECT_TRUE(has_line("BT.DBG", " WARNING COND: HEPI= 2 backtracks TEMP and CN only: CD of "
+                                   "transient network element     1 (E-group 1) is not carried "
+                                   "by the flow"))
+        << text("BT.DBG");
 }
 
 } // namespace

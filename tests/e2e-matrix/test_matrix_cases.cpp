@@ -29,11 +29,13 @@ TEST_P(MatrixCase, FallsAtItsOrder) {
     SCOPED_TRACE(p.key() + " against " + c.reference);
     double e[3];
     for (int32_t level = 1; level <= 3; ++level) {
-        ASSERT_EQ(WEXITSTATUS(kvd("MX", c.commands(level))), 0)
+        ASSERT_EQ(kvd("MX", c.commands(level)), 0)
             << "level " << level << "\n" << text("MX.DBG");
         e[level - 1] = shown("MX.DBG", "E");
         ASSERT_TRUE(std::isfinite(e[level - 1])) << text("MX.DBG");
-        if (!c.said.empty()) EXPECT_TRUE(contains("MX.DBG", c.said)) << text("MX.DBG");
+        if (!c.said.empty()) {
+            EXPECT_TRUE(contains("MX.DBG", c.said)) << text("MX.DBG");
+        }
     }
     std::printf("%s: E %.3e %.3e %.3e\n", p.key().c_str(), e[0], e[1], e[2]);
     if (c.order == 0) {

@@ -22,6 +22,12 @@ class KvdFolder : public korvid::test::FolderTest {
     // Runs kvd in the folder with the arguments, typing the script when one is given; the
     // windows and the dialogs that ran are saved in snap/, kvd's own output in kvd.log.
     int kvd(const std::string& args, const std::string& script = "") {
+        return kvd_as("", KVD_PROGRAM, args, script);
+    }
+    // The same with `program` (a copy of kvd) under `prefix`, a command that runs the rest as its
+    // arguments (setpriv for another user); empty for none.
+    int kvd_as(const std::string& prefix, const std::string& program, const std::string& args,
+               const std::string& script = "") {
         std::string env = "QT_QPA_PLATFORM=offscreen KORVID_SNAPSHOTS=snap HOME=home "
                           "XDG_CONFIG_HOME=home/.config";
         if (!script.empty()) {
@@ -31,7 +37,8 @@ class KvdFolder : public korvid::test::FolderTest {
         std::filesystem::remove_all(dir_ / "snap");
         std::filesystem::create_directories(dir_ / "home");
         const std::string cmd = "cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                                env + " '" KVD_PROGRAM "' " + args + " > kvd.log 2>&1";
+                                env + " " + prefix + " '" + program + "' " + args +
+                                " > kvd.log 2>&1";
         return std::system(cmd.c_str());
     }
 

@@ -71,9 +71,29 @@ TEST_F(Kvd, SessionFileOfABatchRunsAgainToTheSameValues) {
     EXPECT_EQ(shown(*this, "P.DBG"), twice);
 }
 
-// A command file that cannot be opened (missing, or a folder of that name) runs nothing and
-// makes nothing: standard error says so, no listing, session or exchange file is made, and kvd
-// ends with exit status 1 so that a script running many cases can tell.
+// A loop's count is a whole number an item holds, up to a million passes: a count beyond it,
+// typed or the value of an expression, is refused by its line, whose loop body then runs as
+// the lines it is, once; a million passes run.
+TEST_F(Kvd, ALoopCountBeyondWhatAnItemHoldsIsRefusedByItsLine) {
+    put("loops.cmd", "I:=0\nN:=1.5E6\n#LOOP L N\nI:=I+1\n#LABEL L\nJ:=0\n#LOOP M 1000000\n"
+                     "J:=J+1\n#LABEL M\nK:=0\n#LOOP Q 1000001\nK:=K+1\n#LABEL Q\nDISP I,J,K\n");
+    const int status = kvd("P loops.cmd");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << text("kvd.log");
+    for (const char* said :
+         {" #LOOP: item 2 (N = 1500000) is beyond the whole numbers an item holds (-1000000 to "
+          "1000000), as number of passes; nothing is done (line 3 of loops.cmd)",
+          " #LOOP: item 2 (1000001) is beyond the whole numbers an item holds (-1000000 to "
+          "1000000), as number of passes; nothing is done (line 11 of loops.cmd)",
+          " End of loops.cmd: 2000012 lines run, 2 refused"})
+        EXPECT_NE(text("kvd.log").find(said), std::string::npos) << said << "\n" << text("kvd.log");
+    const std::vector<std::string> listing = lines("P.DBG");
+    for (const char* shown : {" I =   1", " J = 1000000", " K =   1"})
+        EXPECT_NE(std::find(listing.begin(), listing.end(), shown), listing.end()) << shown;
+}
+
+// A command file that cannot be opened (missing, or a folder of that name, said as one) runs
+// nothing and makes nothing: standard error says so, no listing, session or exchange file is
+// made, and kvd ends with exit status 1 so that a script running many cases can tell.
 TEST_F(Kvd, CommandFileThatCannotBeOpenedEndsWithExitStatusOne) {
     fs::create_directory(dir_ / "FOLDER.CMD");
     for (const std::string name : {"NOPE.CMD", "FOLDER.CMD"}) {
@@ -81,10 +101,10 @@ TEST_F(Kvd, CommandFileThatCannotBeOpenedEndsWithExitStatusOne) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << name << " " << status << "\n"
                                                                    << text("kvd.log");
         const std::vector<std::string> said = lines("kvd.log");
+        const std::string why = name == "FOLDER.CMD" ? ": it is a folder, not a file" : "";
         EXPECT_NE(std::find(said.begin(), said.end(),
-                            " ERROR: the command file " + name +
-                                " cannot be opened; nothing of "
-                                "it ran."),
+                            " ERROR: the command file " + name + " cannot be opened" + why +
+                                "; nothing of it ran."),
                   said.end())
             << name << "\n"
             << text("kvd.log");

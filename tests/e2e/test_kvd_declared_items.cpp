@@ -9,6 +9,7 @@
 // command does not use are said once, and the line runs.
 #include "kvd_session.hpp"
 
+#include "core/model_area.hpp"
 #include "executor/command_records.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/line_faults.hpp"
@@ -51,9 +52,10 @@ int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -
 
 // The words of the user variables' area hold the constants a translation met, a refused line's
 // among them: they are no part of the model the commands build.
-constexpr size_t kUserAreaFirst = 4808636, kUserAreaLast = 4808935;
 std::string model_words(std::string bin) {
-    for (size_t w = kUserAreaFirst - 1; w <= kUserAreaLast + 1 && 4 * w + 4 <= bin.size(); ++w)
+    using korvid::core::kUserVarFirst, korvid::core::kUserVarLast;
+    for (size_t w = kUserVarFirst - 1; w <= size_t(kUserVarLast) + 1 && 4 * w + 4 <= bin.size();
+         ++w)
         std::fill_n(bin.begin() + std::ptrdiff_t(4 * w), 4, '\0');
     return bin;
 }
@@ -93,8 +95,8 @@ int entity_count(K k) {
     }
 }
 bool entity(K k) {
-    return k == K::Node || k == K::Element || k == K::Point || k == K::Curve ||
-           k == K::Surface || k == K::Volume || k == K::Contour;
+    return k == K::Node || k == K::Element || k == K::Point || k == K::Curve || k == K::Surface ||
+           k == K::Volume || k == K::Contour;
 }
 int group_capacity(K k) { return k == K::EGroup ? 8 : k == K::MpGroup ? 5 : 15; }
 
@@ -157,7 +159,8 @@ std::vector<std::pair<int32_t, const ex::ItemSpec*>> declared(const ex::CommandR
     }
     if (r.list && r.list->counted_by > 0)
         for (const ex::ItemSpec& s : r.list->entry) add(s, r.list->from - 1);
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(out.begin(), out.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
 }
 
@@ -182,10 +185,10 @@ std::string line_with(const ex::CommandRecord& r, int32_t k, const std::string& 
 
 struct Wrong {
     std::string line;
-    std::string kind;      // what is wrong, for the account
-    int base = 0;          // run after kModel (0), kEmpty (1) or kDeleted (2)
-    bool typed = true;     // also typed at the prompt
-    bool batch = true;     // also in a command file
+    std::string kind;  // what is wrong, for the account
+    int base = 0;      // run after kModel (0), kEmpty (1) or kDeleted (2)
+    bool typed = true; // also typed at the prompt
+    bool batch = true; // also in a command file
     // Typed with an item left out and no ';': the prompt asks for item `item`, answered so.
     std::string answer = {};
     int32_t item = 0;
@@ -211,8 +214,10 @@ std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
             continue;
         // The control lines act only in their file's flow.
         if (!r.loop && r.open == ex::OpenItems::Control) continue;
-        for (const auto& [k, spec] : declared(r)) {
-            const ex::ItemSpec& s = *spec;
+        for (const auto& item : declared(r)) {
+            // (copied: clang 14 lets no lambda capture a structured binding)
+            const auto k = item.first;
+            const ex::ItemSpec& s = *item.second;
             // (where a file's line follows the command's own rules, only the typed line is
             // refused; the whole number is held in both)
             const bool own = (s.flags & ex::kOwnRulesInFile) != 0;
@@ -232,22 +237,27 @@ std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
                     add(std::to_string(pick(long(s.hi) + 1, 999)), "names nothing", batch);
                     add(std::to_string(pick(-99, long(s.lo) - 1)), "names nothing", batch);
                 } else if (s.kind == K::Dof) {
-                    if (!(s.flags & ex::kClamped)) add(std::to_string(pick(31, 99)), "names nothing", batch);
+                    if (!(s.flags & ex::kClamped))
+                        add(std::to_string(pick(31, 99)), "names nothing", batch);
                 } else if (s.kind == K::EGroup || s.kind == K::MpGroup || s.kind == K::RcGroup) {
                     if (!(s.flags & ex::kClamped))
-                        add(std::to_string(group_capacity(s.kind) + pick(1, 50)), "names nothing", batch);
+                        add(std::to_string(group_capacity(s.kind) + pick(1, 50)), "names nothing",
+                            batch);
                 } else if (s.kind == K::Row) {
-                    if (!(s.flags & ex::kClamped)) add(std::to_string(pick(11, 500)), "names nothing", batch);
+                    if (!(s.flags & ex::kClamped))
+                        add(std::to_string(pick(11, 500)), "names nothing", batch);
                 } else if (s.kind == K::Whole && !(s.flags & ex::kClamped)) {
                     if (s.lo > -1e6 && !(s.flags & ex::kNegativeOk)) {
                         double below = s.lo - double(pick(1, 50));
                         if (below == 0 && (s.flags & ex::kZeroOk)) below = -1;
                         add(number(below), "out of range", batch);
                     }
-                    if (s.hi < 1e6) add(number(s.hi + double(pick(1, 5000))), "out of range", batch);
+                    if (s.hi < 1e6)
+                        add(number(s.hi + double(pick(1, 5000))), "out of range", batch);
                 } else if (s.kind == K::Real) {
                     add(number(s.lo - double(pick(1, 700)) / 100), "out of range", batch);
-                    if (std::isfinite(s.hi)) add(number(s.hi + double(pick(1, 700)) / 100), "out of range", batch);
+                    if (std::isfinite(s.hi))
+                        add(number(s.hi + double(pick(1, 700)) / 100), "out of range", batch);
                 } else if (s.kind == K::Choice) {
                     for (;;) {
                         const long n = pick(-20, 120);
@@ -263,8 +273,8 @@ std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
                 // item would be.
                 if ((s.flags & ex::kRequired) && batch && !last.empty()) {
                     const std::string full = line_with(r, k, "X");
-                    out.push_back({full.substr(0, full.size() - 2), "missing, asked", 0, true, false,
-                                   last, k});
+                    out.push_back({full.substr(0, full.size() - 2), "missing, asked", 0, true,
+                                   false, last, k});
                 }
                 // A name that is no value where a number is declared.
                 if (!text) add(name(), "wrong kind", !r.loop);
@@ -279,18 +289,25 @@ std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
                 add("1E7", "beyond an item", !r.loop);
             }
             // The edges of a range, just beyond.
-            if (s.kind == K::Whole && !(s.flags & (ex::kClamped | ex::kOwnRulesInFile)) && s.hi < 1e6)
+            if (s.kind == K::Whole && !(s.flags & (ex::kClamped | ex::kOwnRulesInFile)) &&
+                s.hi < 1e6)
                 add(number(s.hi + 1), "range edge", batch);
-            if (s.kind == K::Whole && !(s.flags & (ex::kClamped | ex::kOwnRulesInFile | ex::kNegativeOk)) &&
+            if (s.kind == K::Whole &&
+                !(s.flags & (ex::kClamped | ex::kOwnRulesInFile | ex::kNegativeOk)) &&
                 s.lo > -1e6 && !(s.lo == 1 && (s.flags & ex::kZeroOk)))
                 add(number(s.lo - 1), "range edge", batch);
-            if (s.kind == K::Real && (s.flags & ex::kAboveLo) && !own) add(number(s.lo), "range edge", batch);
+            if (s.kind == K::Real && (s.flags & ex::kAboveLo) && !own)
+                add(number(s.lo), "range edge", batch);
             // A byte beyond ASCII in the item.
             add(valid_value(&s) + "\xc3\xa9", "non-ASCII", !r.loop);
             // An item whose kind's entity was deleted just before.
-            if (entity(s.kind) && !(s.flags & ex::kClamped) && s.kind != K::Contour && s.kind != K::Volume) {
-                const int gone = s.kind == K::Curve ? 3 : s.kind == K::Surface ? 1 : entity_count(s.kind);
-                out.push_back({line_with(r, k, std::to_string(gone)), "deleted before", 2, true, batch});
+            if (entity(s.kind) && !(s.flags & ex::kClamped) && s.kind != K::Contour &&
+                s.kind != K::Volume) {
+                const int gone = s.kind == K::Curve     ? 3
+                                 : s.kind == K::Surface ? 1
+                                                        : entity_count(s.kind);
+                out.push_back(
+                    {line_with(r, k, std::to_string(gone)), "deleted before", 2, true, batch});
             }
         }
         // A command's line with text after its ';', and a tab for a blank before a wrong item.
@@ -315,11 +332,13 @@ std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
     out.push_back({"SF4PT\t3,1,2.5,3,4", "tab", 0, true, true});
     out.push_back({"COPYTO\t2,77", "tab", 0, true, true});
     // A line that uses what a refused line would have made.
-    for (const auto& [refused, uses] :
-         {std::pair{"SF4PT 2,1,2.5,3,4", "MSF 2,2,2,1,1,4,0"}, {"SF4PT 2,1,2,3,2147483648", "INTGSF 2,1"},
-          {"PT 5,0.5\xc3\xa9,0", "NFPT 5,1,-1,5"}, {"CR2PT 5,1,2.5", "INTGCR 5,1"},
-          {"CR2PT 5,1,3;2", "MCR 5,2,1,2,0,5,1"}, {"SFCR 3,1,2.5", "MSF 3,2,2,1,1,4,0"},
-          {"CTR 2,1,9", "NFCT 2,1,-1,5"}}) {
+    for (const auto& [refused, uses] : {std::pair{"SF4PT 2,1,2.5,3,4", "MSF 2,2,2,1,1,4,0"},
+                                        {"SF4PT 2,1,2,3,2147483648", "INTGSF 2,1"},
+                                        {"PT 5,0.5\xc3\xa9,0", "NFPT 5,1,-1,5"},
+                                        {"CR2PT 5,1,2.5", "INTGCR 5,1"},
+                                        {"CR2PT 5,1,3;2", "MCR 5,2,1,2,0,5,1"},
+                                        {"SFCR 3,1,2.5", "MSF 3,2,2,1,1,4,0"},
+                                        {"CTR 2,1,9", "NFCT 2,1,-1,5"}}) {
         out.push_back({uses, "uses a refused line's", 0, true, true, {}, 0, refused});
     }
     // Every command of the executor whose first item is a value, given a name that is none.
@@ -336,7 +355,8 @@ std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
     for (const ex::CommandRecord& r : ex::command_records()) {
         if (r.needs == 0) continue;
         std::string l = name_of(r);
-        for (int32_t j = 1; j <= 3; ++j) l += (j == 1 ? " " : ",") + valid_value(ex::declared_item(r, j));
+        for (int32_t j = 1; j <= 3; ++j)
+            l += (j == 1 ? " " : ",") + valid_value(ex::declared_item(r, j));
         out.push_back({l, "needs first", 1, true, !r.loop});
     }
     return out;
@@ -352,12 +372,12 @@ class KvdDeclared : public Kvd {
             put("run.cmd", file);
         fs::remove_all(dir_ / "snap");
         fs::create_directories(dir_ / "home");
-        const std::string cmd = "cd '" + dir_.string() +
-                                "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
-                                "KORVID_SNAPSHOTS=snap HOME=home " +
-                                (typed ? "KORVID_INPUT=input.txt '" + program + "' P"
-                                       : "'" + program + "' P run.cmd") +
-                                " > out.log 2> err.log";
+        const std::string cmd =
+            "cd '" + dir_.string() +
+            "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
+            "KORVID_SNAPSHOTS=snap HOME=home " +
+            (typed ? "KORVID_INPUT=input.txt '" + program + "' P" : "'" + program + "' P run.cmd") +
+            " > out.log 2> err.log";
         return exit_status(std::system(cmd.c_str()));
     }
     static std::string typed_script(const std::string& lines) {
@@ -446,7 +466,8 @@ TEST_P(KvdCampaign, WrongLinesInACommandFileAreRefusedAndChangeNothing) {
         }
         EXPECT_NE(account().find(" " + std::to_string(lines) + " refused, "), std::string::npos)
             << account();
-        EXPECT_EQ(first_change(model_words(text("P.BIN")), model), -1) << "the model changed\n" << file;
+        EXPECT_EQ(first_change(model_words(text("P.BIN")), model), -1) << "the model changed\n"
+                                                                       << file;
     }
     for (const auto& [kind, n] : all_by_kind)
         std::printf("batch %-22s %4d wrong lines, %4d said\n", kind.c_str(), n, said_by_kind[kind]);
@@ -493,25 +514,28 @@ TEST_P(KvdCampaign, WrongLinesTypedAtThePromptAreSaidAndChangeNothing) {
             ++all_by_kind[typed[w]->kind];
             const std::vector<std::string>& said_lines = between[w];
             const Wrong& wl = *typed[w];
-            const bool said = std::any_of(said_lines.begin(), said_lines.end(), [&](const std::string& t) {
-                // The answer to the prompt is said as the item it fills.
-                if (!wl.answer.empty())
-                    return t.find("item " + std::to_string(wl.item) + " (") != std::string::npos;
-                return t.find("ERROR") != std::string::npos || t.find(": item ") != std::string::npos ||
-                       t.find(" names no ") != std::string::npos ||
-                       t.find(": the line names no") != std::string::npos ||
-                       t.find(": the model has") != std::string::npos ||
-                       t.find(": the observation matrix has") != std::string::npos;
-            });
+            const bool said =
+                std::any_of(said_lines.begin(), said_lines.end(), [&](const std::string& t) {
+                    // The answer to the prompt is said as the item it fills.
+                    if (!wl.answer.empty())
+                        return t.find("item " + std::to_string(wl.item) + " (") !=
+                               std::string::npos;
+                    return t.find("ERROR") != std::string::npos ||
+                           t.find(": item ") != std::string::npos ||
+                           t.find(" names no ") != std::string::npos ||
+                           t.find(": the line names no") != std::string::npos ||
+                           t.find(": the model has") != std::string::npos ||
+                           t.find(": the observation matrix has") != std::string::npos;
+                });
             said_by_kind[typed[w]->kind] += said;
             std::string what;
             for (const std::string& t : said_lines) what += "\n" + t;
             EXPECT_TRUE(said) << wl.line << (wl.answer.empty() ? "" : " / " + wl.answer) << what;
             // (a typed line is journalled with its ';', the answers of its prompt as its items)
             std::string journalled =
-                wl.answer.empty() ? wl.line
-                                  : wl.line + (wl.line.find(' ') == std::string::npos ? " " : ",") +
-                                        wl.answer;
+                wl.answer.empty()
+                    ? wl.line
+                    : wl.line + (wl.line.find(' ') == std::string::npos ? " " : ",") + wl.answer;
             std::replace(journalled.begin(), journalled.end(), '\t', ' ');
             EXPECT_EQ(session.find("\n" + journalled + ";\n"), std::string::npos) << journalled;
         }
@@ -564,17 +588,18 @@ TEST_P(KvdBeyond, ItemsBeyondThoseACommandUsesAreSaidOnceAndTheLineRuns) {
         std::string l = name;
         for (int32_t j = 1; j <= c.fixed; ++j)
             l += (j == 1 ? " " : ",") + valid_value(ex::declared_item(rec, j));
-        for (int j = 0; j < extra; ++j) l += (c.fixed == 0 && j == 0 ? " " : ",") + std::string("7");
+        for (int j = 0; j < extra; ++j)
+            l += (c.fixed == 0 && j == 0 ? " " : ",") + std::string("7");
         SCOPED_TRACE(l);
         const std::string from = std::to_string(c.fixed + 1), to = std::to_string(c.fixed + extra);
-        const std::string said = " " + name + ": " +
-                                 (extra == 1 ? "item " + from + " is"
-                                             : "items " + from + " to " + to + " are") +
-                                 " not used; ignored";
+        const std::string said =
+            " " + name + ": " +
+            (extra == 1 ? "item " + from + " is" : "items " + from + " to " + to + " are") +
+            " not used; ignored";
         run(kModel + l + "\n", false, program);
         const std::vector<std::string> err = lines("err.log");
-        const auto in_file =
-            std::count(err.begin(), err.end(), said + " (line " + std::to_string(at) + " of run.cmd)");
+        const auto in_file = std::count(err.begin(), err.end(),
+                                        said + " (line " + std::to_string(at) + " of run.cmd)");
         ++lines_run;
         said_in_file += in_file == 1;
         EXPECT_EQ(in_file, 1) << text("err.log");
@@ -600,7 +625,8 @@ TEST_P(KvdBeyond, ItemsBeyondThoseACommandUsesAreSaidOnceAndTheLineRuns) {
                                 }),
                   0)
             << text("P.DBG");
-        if (ran) EXPECT_NE(text("snap/10.txt").find(said), std::string::npos) << "not on the console";
+        if (ran)
+            EXPECT_NE(text("snap/10.txt").find(said), std::string::npos) << "not on the console";
     }
     std::printf("batch one too many     %4d lines, %4d said once\n", lines_run, said_in_file);
     std::printf("typed one too many     %4d lines, %4d said once\n", lines_run, said_typed);
@@ -609,3 +635,29 @@ TEST_P(KvdBeyond, ItemsBeyondThoseACommandUsesAreSaidOnceAndTheLineRuns) {
 INSTANTIATE_TEST_SUITE_P(Shards, KvdBeyond, ::testing::Range(0, kShards));
 
 } // namespace
+
+// PFPLOT's zone 4 is a value set of its own: taken; above it the line is refused by its item.
+// READB as the menu records it, with the chosen file beside the name, reads the model.
+TEST_F(KvdDeclared, TheZonesPfplotTakesAndTheLineTheReadbMenuRecordsRun) {
+    const std::string kvd = KVD_PROGRAM;
+    run(typed_script("PFPLOT 4,1,2\nPFPLOT 5,1,2\n"), true, kvd);
+    const std::string said = text("P.DBG");
+    EXPECT_EQ(said.find("PFPLOT: item 1 (4)"), std::string::npos) << said;
+    EXPECT_NE(said.find(" PFPLOT: item 1 (5) is out of range: zone 1 to 4"), std::string::npos)
+        << said;
+
+    run("ANALYS 1\nEGROUP 1,12\nPT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\n"
+        "MSF 1,2,2,1,1,4,0\nWRITEB M,0\n",
+        false, kvd);
+    put("read.cmd", "READB M,M.BIN\nDISP ND\n");
+    ASSERT_EQ(exit_status(std::system(("cd '" + dir_.string() +
+                                       "' && env -u DISPLAY QT_QPA_PLATFORM=offscreen HOME=home '" +
+                                       kvd + "' Q read.cmd > out.log 2> err.log")
+                                          .c_str())),
+              0)
+        << text("err.log");
+    EXPECT_NE(text("err.log").find(" End of read.cmd: 2 lines run, 0 refused, 0 warnings"),
+              std::string::npos)
+        << text("err.log");
+    EXPECT_NE(text("Q.DBG").find(" ND =   9"), std::string::npos) << text("Q.DBG");
+}

@@ -110,4 +110,26 @@ TEST_F(ElementExchangers, AGroupAnsweredOutOfRangeChangesNoGroup) {
         << listing;
 }
 
+// The same in a command file: RCHEV naming E-group 9 or RC group 16 is refused with its line and
+// fails the batch; the groups it would have taken keep their words.
+TEST_F(ElementExchangers, AGroupBeyondTheTablesInACommandFileChangesNoGroup) {
+    put("B.CMD", kModel + "RCHEV 8,3,1,2,3,0.1,0.2,30,15,1,0.5,1\n"
+                          "RCHEV 9,3,4,4,4,0.7,0.8,30,15,1,0.5,1\n"
+                          "RCHEV 8,16,4,4,4,0.7,0.8,30,15,1,0.5,1\n"
+                          "DISP GAUSS(8),HH(3),DD(3)\n");
+    EXPECT_EQ(kvd("B B.CMD"), 256) << text("kvd.log");
+    const std::string listing = text("B.DBG");
+    EXPECT_NE(listing.find(" RCHEV: item 1 (9) names no E-group; E-groups are 1 to 8: nothing is "
+                           "done (line 8 of B.CMD)"),
+              std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find(" RCHEV: item 2 (16) names no RC-group; RC-groups are 1 to 15: nothing "
+                           "is done (line 9 of B.CMD)"),
+              std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find(" GAUSS(8) =   1\n HH(3) =    0.100000\n DD(3) =    0.200000\n"),
+              std::string::npos)
+        << listing;
+}
+
 } // namespace

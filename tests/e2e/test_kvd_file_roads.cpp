@@ -6,6 +6,7 @@
 // other file holds.
 #include "kvd_folder.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -132,6 +133,118 @@ TEST_F(KvdFileRoads, UndoAndSaveKeepWhatTheyReplace) {
     EXPECT_EQ(work("Q.SES"), "A:=1\n");
     EXPECT_EQ(text("R.CMD"), "D:=4\nE:=5\n");
     EXPECT_TRUE(holds("snap/10.txt", " Recording [E:=5] into file R.CMD")) << text("snap/10.txt");
+}
+
+// CLOSE of the unit that holds the journal, the listing or the command file that runs is
+// refused by name, typed or in a batch: the journal, the listing and the batch go on.
+TEST_F(KvdFileRoads, TheUnitsOfTheJournalTheListingAndTheBatchAreNotClosed) {
+    ASSERT_EQ(status("P", "key f\nline A:=1\nline CLOSE 1;\nline CLOSE 9;\nline B:=2\n"
+                          "line DISP B\nline Q\nkey y\n"),
+              0)
+        << text("kvd.log");
+    for (const char* said : {" Closing this unit is not allowed: it holds the session file",
+                             " Closing this unit is not allowed: it holds the listing file"})
+        EXPECT_TRUE(holds("snap/10.txt", said)) << said << "\n" << text("snap/10.txt");
+    EXPECT_EQ(work("P.SES"), "A:=1\nB:=2\nDISP B\n");
+    EXPECT_TRUE(holds("P.DBG", " B =   2\n")) << text("P.DBG");
+
+    put("run.cmd", "CLOSE 1\nCLOSE 9\nCLOSE 2\nX:=3\nDISP X\n");
+    EXPECT_EQ(status("P run.cmd"), 1) << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", " Closing this unit is not allowed: it holds the command file "
+                                 "that runs (line 3 of run.cmd)"))
+        << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", " End of run.cmd: 5 lines run, 3 refused")) << text("kvd.log");
+    EXPECT_EQ(work("P.SES"), "X:=3\nDISP X\n");
+    EXPECT_TRUE(holds("P.DBG", " X =   3\n")) << text("P.DBG");
+}
+
+// A macro's line longer than a line holds is refused whole, as a command file's is: cut to
+// 200 characters it would run as another line (here X:=22 for the X:=222… written). A typed
+// session's status stays 0 for a mistake that is said.
+TEST_F(KvdFileRoads, AMacroLineLongerThanALineHoldsIsRefusedWhole) {
+    put("LONG.MAC", "X:=2" + std::string(198, '2') + "\nY:=5\n");
+    EXPECT_EQ(status("P", "key f\nline X:=1\nline MACRO LONG.MAC\nline DISP X,Y\nline Q\nkey y\n"), 0)
+        << text("kvd.log");
+    EXPECT_TRUE(holds("P.DBG", " ERROR: the line is longer than 200 characters; it is not executed"))
+        << text("P.DBG");
+    EXPECT_TRUE(holds("P.DBG", " X =   1\n")) << text("P.DBG");
+    EXPECT_TRUE(holds("P.DBG", " Y =   5\n")) << text("P.DBG");
+}
+
+// WRITEB over a model file keeps the old file first, a copy per model it held, but not a file
+// the same run wrote; READB takes the name of the file WRITEB wrote, its extension given or not.
+TEST_F(KvdFileRoads, WritebKeepsTheModelItWritesOverAndReadbReadsTheFileByItsName) {
+    const std::string mesh = "ANALYS 1\nEGROUP 1,12\nPT 1,0,0\nPT 2,1,0\nPT 3,1,0.75\n"
+                             "PT 4,0,0.75\nSF4PT 1,1,2,3,4\n";
+    put("nine.cmd", mesh + "MSF 1,2,2,1,1,4,0\nWRITEB M,0\n");
+    put("many.cmd", mesh + "MSF 1,4,4,1,1,4,0\nWRITEB M,0\n");
+    ASSERT_EQ(status("P nine.cmd"), 0) << text("kvd.log");
+    const std::string nine = text("M.BIN");
+    ASSERT_EQ(status("P many.cmd"), 0) << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", " The old M.BIN is kept in M.BIN.BAK")) << text("kvd.log");
+    EXPECT_TRUE(text("M.BIN.BAK") == nine);
+    const std::string many = text("M.BIN");
+    ASSERT_NE(many, nine);
+    // The copy that holds the nine nodes is never written over.
+    ASSERT_EQ(status("P nine.cmd"), 0) << text("kvd.log");
+    EXPECT_TRUE(text("M.BIN.BAK") == nine);
+    EXPECT_TRUE(text("M.BIN.BAK2") == many);
+    EXPECT_FALSE(exists("M.BIN.BAK3"));
+    // A file this run wrote is what its journal makes again: written over, it is not kept.
+    put("twice.cmd", mesh + "MSF 1,3,3,1,1,4,0\nWRITEB M,0\nPT 5,2,0\nWRITEB M,0\n");
+    ASSERT_EQ(status("P twice.cmd"), 0) << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", " The old M.BIN is kept in M.BIN.BAK\n")) << text("kvd.log");
+    EXPECT_FALSE(exists("M.BIN.BAK3"));
+    ASSERT_EQ(status("P nine.cmd"), 0) << text("kvd.log");
+
+    put("read.cmd", "READB M.BIN\nDISP ND\nREADB m\nDISP NE\n");
+    EXPECT_EQ(status("P read.cmd"), 0) << text("kvd.log");
+    EXPECT_TRUE(holds("P.DBG", " ND =   9\n")) << text("P.DBG");
+    EXPECT_TRUE(holds("P.DBG", " NE =   4\n")) << text("P.DBG");
+    EXPECT_TRUE(holds("kvd.log", " Reading [M.bin] completed.")) << text("kvd.log");
+}
+
+// A program kvd starts holds none of kvd's files open (the journal, the listing, the command
+// file that runs, the model file of the optimisers), so it cannot write into them; the folder's
+// lock it holds on purpose, so that the folder stays the run's until it ends. A stand-in of
+// KALVEN beside a copy of kvd lists its descriptors and runs the real one.
+TEST_F(KvdFileRoads, AProgramKvdStartsHoldsNoneOfKvdsFiles) {
+    const fs::path real = fs::path(KVD_PROGRAM).parent_path();
+    const fs::path inst = dir_ / "inst";
+    fs::create_directories(inst);
+    std::error_code ec;
+    fs::create_hard_link(KVD_PROGRAM, inst / "kvd", ec);
+    if (ec) fs::copy_file(KVD_PROGRAM, inst / "kvd");
+    fs::create_directory_symlink(real / "FILES", inst / "FILES");
+    put("inst/KALVEN", "#!/bin/sh\nfor f in /proc/$$/fd/*; do echo \"${f##*/} $(readlink $f)\"; "
+                       "done > '" +
+                           (dir_ / "held").string() +
+                           "'\n"
+                           "echo \"lock $KORVID_FOLDER_LOCK_FD\" >> '" +
+                           (dir_ / "held").string() + "'\nexec '" + (real / "KALVEN").string() +
+                           "' \"$@\"\n");
+    fs::permissions(inst / "KALVEN", fs::perms::owner_all);
+    put("OPT.GEO", "PT 1,0,0\n");
+    put("run.cmd", "ANALYS 1\nEGROUP 1,12,1,2,0,0,0\nMPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0\n"
+                   "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\n"
+                   "MSF 1,2,2,1,1,4,0\nNFCR 1,1,-1,1,1,1\nNFCR 3,1,-1,0,0,0\nMOP OPT.GEO\n"
+                   "SOLVE 0,1,0,0,0,0,1\nDISP TIME\n");
+    const int rc = kvd_as("", (inst / "kvd").string(), "P run.cmd");
+    ASSERT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 0) << text("kvd.log");
+    const std::vector<std::string> held = lines("held");
+    ASSERT_FALSE(held.empty()) << text("kvd.log");
+    std::string lock;
+    for (const std::string& l : held) {
+        for (const char* file : {"P.SES", "P.DBG", "run.cmd", "OPT.GEO"})
+            EXPECT_FALSE(l.ends_with(std::string("/") + file)) << l << "\n" << text("held");
+        if (l.starts_with("lock ")) lock = l.substr(5);
+    }
+    ASSERT_FALSE(lock.empty()) << text("held");
+    EXPECT_TRUE(std::any_of(held.begin(), held.end(),
+                            [&](const std::string& l) { return l.starts_with(lock + " /"); }))
+        << "the folder's lock " << lock << " is not held\n"
+        << text("held");
+    EXPECT_TRUE(holds("P.DBG", " TIME = ")) << text("P.DBG");
 }
 
 } // namespace

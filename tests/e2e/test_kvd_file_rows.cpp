@@ -6,6 +6,9 @@
 // model and the journal kept), or read as its format says and said.
 #include "kvd_folder.hpp"
 
+#include "../other_user.hpp"
+#include "../own_folder.hpp"
+
 #include <filesystem>
 
 #include <sys/wait.h>
@@ -118,17 +121,65 @@ TEST_F(KvdFileRows, ACompartmentModelFileIsReadAsItsKeysDeclare) {
     EXPECT_TRUE(holds("kvd.log", "line 9 of model file BIG.MDT: NEQ=99999 is outside 0..200"));
 }
 
+// A folder given where a file is read is said as a folder on every road; nothing is journalled
+// and no file is chosen or made in its place.
+TEST_F(KvdFileRows, AFolderGivenAsAFileIsSaidAsAFolder) {
+    std::filesystem::create_directory(dir_ / "ADIR");
+    std::filesystem::create_directory(dir_ / "D.BIN");
+    const char* lines[] = {"MOP ADIR", "OPEN 5,ADIR", "ROM ADIR,0,1,1,1,1", "READ 6,ADIR",
+                           "READTS A0.DIR,1,1,1", "READB D", "FILE ADIR", "MACRO ADIR"};
+    std::filesystem::create_directory(dir_ / "A1.DIR");
+    std::string all;
+    for (const char* l : lines) all += std::string(l) + "\n";
+    EXPECT_EQ(batch(all), 1) << text("kvd.log");
+    for (size_t k = 0; k < std::size(lines); ++k) {
+        const std::string name = k == 4 ? "A1.DIR" : k == 5 ? "D.BIN" : "ADIR";
+        const std::string place = "(line " + std::to_string(9 + k) + " of run.cmd)";
+        std::string said;
+        for (const std::string& l : lines_with("kvd.log", " ERROR: " + name))
+            if (l.find(place) != std::string::npos) said = l;
+        EXPECT_NE(said.find(" it is a folder, not a file"), std::string::npos)
+            << lines[k] << ": " << said << "\n"
+            << text("kvd.log");
+        EXPECT_FALSE(holds("T.SES", lines[k])) << lines[k];
+    }
+    EXPECT_FALSE(holds("kvd.log", "no such file")) << text("kvd.log");
+    EXPECT_FALSE(holds("kvd.log", " File name:"));
+    EXPECT_TRUE(holds("T.DBG", " NTC =")) << text("T.DBG");
+}
+
+// Root reads every file: run as root, kvd runs as nobody, from a copy nobody can reach.
 TEST_F(KvdFileRows, AFileThatMayNotBeReadIsRefused) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    namespace fs = std::filesystem;
+    constexpr uid_t kNobody = 65534;
+    const korvid::test::OwnFolder copies("programs", false);
+    std::string as, program = KVD_PROGRAM;
+    if (::geteuid() == 0) {
+        std::string why;
+        const fs::path bin = korvid::test::programs_for_user(
+            kNobody, fs::path(program).parent_path(), copies.path(), {"kvd"}, why);
+        if (bin.empty()) GTEST_SKIP() << "root reads every file, and " << why;
+        program = (bin / fs::path(program).filename()).string();
+        as = korvid::test::as_user_words(kNobody);
+    }
     put("LOCKED.LOG", "0 1\n1 2\n");
-    std::filesystem::permissions(dir_ / "LOCKED.LOG", std::filesystem::perms::none);
-    EXPECT_EQ(batch("MOP LOCKED.LOG\nOPEN 5,LOCKED.LOG\n"), 1) << text("kvd.log");
+    put("run.cmd", std::string(kMesh) + "MOP LOCKED.LOG\nOPEN 5,LOCKED.LOG\n");
+    fs::create_directories(dir_ / "home");
+    if (!as.empty()) {
+        for (const auto& e : fs::recursive_directory_iterator(dir_))
+            fs::permissions(e.path(), fs::perms::all);
+        fs::permissions(dir_, fs::perms::all);
+    }
+    fs::permissions(dir_ / "LOCKED.LOG", fs::perms::none);
+    const int rc = kvd_as(as, program, "T run.cmd");
+    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1) << text("kvd.log");
     EXPECT_TRUE(holds("kvd.log", "LOCKED.LOG is not opened: Permission denied (line 9 of run.cmd)"))
         << text("kvd.log");
     EXPECT_TRUE(holds("kvd.log", "(line 10 of run.cmd)"));
     EXPECT_FALSE(holds("kvd.log", " File name:"));
     EXPECT_FALSE(holds("T.SES", "LOCKED.LOG"));
-    std::filesystem::permissions(dir_ / "LOCKED.LOG", std::filesystem::perms::owner_all);
+    EXPECT_TRUE(holds("T.SES", "MSF 1,2,2")) << text("T.SES");
+    fs::permissions(dir_ / "LOCKED.LOG", fs::perms::owner_all);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 // line; a typed session's status is that of its programs.
 #include "kvd_session.hpp"
 
+#include "core/model_area.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,9 +49,10 @@ std::string squeezed(std::string s) {
 
 // The words of the user variables' area hold the constants a translation met, a refused line's
 // among them: they are no part of the model the commands build.
-constexpr size_t kUserAreaFirst = 4808636, kUserAreaLast = 4808935;
 std::string model_words(std::string bin) {
-    for (size_t w = kUserAreaFirst - 1; w <= kUserAreaLast + 1 && 4 * w + 4 <= bin.size(); ++w)
+    using korvid::core::kUserVarFirst, korvid::core::kUserVarLast;
+    for (size_t w = kUserVarFirst - 1; w <= size_t(kUserVarLast) + 1 && 4 * w + 4 <= bin.size();
+         ++w)
         std::fill_n(bin.begin() + std::ptrdiff_t(4 * w), 4, '\0');
     return bin;
 }

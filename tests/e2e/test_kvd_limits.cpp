@@ -179,8 +179,17 @@ TEST_F(Limits, EveryMemoryLimitEndsInASolveOrATrueRefusal) {
             ASSERT_TRUE(std::regex_search(said, m, room)) << said;
             EXPECT_LE(mb_at(m[1].str(), 0), kb / 1024.0) << said;
         }
-        // However early the limit stops it, the batch ends with its account.
+        // However early the limit stops it, the batch ends with its account; a line that could
+        // not have its memory is counted refused, and none after it ran.
         EXPECT_TRUE(holds("err.log", " End of run.cmd: ")) << err;
+        const std::regex stopped(R"( The run stops here\. \(line (\d+) of run\.cmd\))");
+        if (std::regex_search(err, m, stopped)) {
+            const int line = std::stoi(m[1].str());
+            const std::regex account(" End of run\\.cmd: " + m[1].str() +
+                                     " lines? run, (\\d+) refused");
+            EXPECT_TRUE(std::regex_search(err, m, account) && std::stoi(m[1].str()) >= 1) << err;
+            if (line < kSolveLine) EXPECT_FALSE(holds("P.DBG", " TIME = ")) << text("P.DBG");
+        }
         for (const char* f : {"P.DBG", "P.SES"}) EXPECT_TRUE(whole_lines(f)) << f;
     }
     std::printf("memory limits: %d solved, %d refused\n", solved, refused);

@@ -134,6 +134,11 @@ TEST_F(Compartments, ParameterTableBindsVariables) {
     EXPECT_EQ(console->lines.at(2), " P 3  Undef. [1+2] at         0");
     exec("PARLAB first,second,third");
     EXPECT_EQ(ParamText.trimmed(2).substr(0, 1), "S") << "the text as the item holds it";
+    // A description holds blanks: the texts between the commas, whole.
+    exec("PARLAB Mean time,  second one ,third");
+    EXPECT_EQ(ParamText.trimmed(1), "MEAN TIME");
+    EXPECT_EQ(ParamText.trimmed(2), "SECOND ONE");
+    EXPECT_EQ(ParamText.trimmed(3), "THIRD");
     exec("PARLIM 0,1,2,3,4,5");
     EXPECT_EQ(PMIN(2), 2.0f);
     EXPECT_EQ(PMAX(3), 5.0f);

@@ -1,6 +1,7 @@
 // Opening a named file on a unit, numbered file names and lines made readable as numbers.
 #include "executor/file_names.hpp"
 
+#include "../other_user.hpp"
 #include "files_fixture.hpp"
 
 #include "core/command_faults.hpp"
@@ -127,7 +128,6 @@ TEST_F(FilesFopen, FilesThatCannotBeOpenedAreSaid) {
     static bool* g_asked = nullptr;
     g_asked = &asked;
     executor::set_file_chooser([](std::string&) { return *g_asked = true; });
-    const bool root = ::geteuid() == 0;
     struct Case {
         const char* name;
         const char* said;
@@ -135,15 +135,23 @@ TEST_F(FilesFopen, FilesThatCannotBeOpenedAreSaid) {
                  {"LOCKED.TXT", " ERROR: LOCKED.TXT is not opened: Permission denied"},
                  {"P.SES", " ERROR: P.SES is the session file, open on unit 1: it is not opened "
                            "on unit 3 (the file stays as it is)"}};
-    for (const Case& c : cases) {
-        if (root && std::string(c.name) == "LOCKED.TXT") continue;
+    // What went otherwise than said, one bit a check.
+    const auto refused = [&](const Case& c) {
         std::string name = c.name;
         const int32_t faults = core::fault_count();
         FOPEN(3, name);
-        EXPECT_FALSE(fio::is_open(3)) << c.name;
-        EXPECT_EQ(core::fault_count(), faults + 1) << c.name;
-        EXPECT_TRUE(console->has(c.said)) << c.name;
-        EXPECT_FALSE(executor::open_input(3, c.name)) << c.name;
+        return int(fio::is_open(3)) | int(core::fault_count() != faults + 1) << 1 |
+               int(!console->has(c.said)) << 2 | int(executor::open_input(3, c.name)) << 3 |
+               int(asked) << 4;
+    };
+    for (const Case& c : cases) {
+        // Root reads every file: the file that may not be read is opened as nobody, in a child.
+        const bool as_nobody = ::geteuid() == 0 && std::string(c.name) == "LOCKED.TXT";
+        if (as_nobody) std::filesystem::permissions(".", std::filesystem::perms::all);
+        const int wrong =
+            as_nobody ? korvid::test::in_child_as(65534, [&] { return refused(c); }) : refused(c);
+        EXPECT_NE(wrong, korvid::test::kNotBecome) << "the child did not become nobody";
+        EXPECT_EQ(wrong, 0) << c.name << " (1 opened, 2 faults, 4 said, 8 read, 16 asked)";
     }
     EXPECT_FALSE(asked);
     EXPECT_TRUE(fio::is_open(1));

@@ -80,10 +80,6 @@ TEST(CommandRecords, EveryCountedCommandsItemsAreThoseItsHelpLists) {
     // contour picked at the prompt) rather than item by item.
     const std::set<Body> said_in_words = {Body::OPEN, Body::MOP, Body::READB, Body::CTR,
                                           Body::PT,   Body::ND,  Body::VALUE};
-    // Entries that list the fields the prompt asks and not yet the rows the mouse gives (or,
-    // for PARDEL, no item at all): what they list is the start of what the command takes.
-    const std::set<std::string> listing_the_prompt = {"PARDEL", "WMODIF", "TCREG", "SMOOTH",
-                                                      "TCSM",   "TCJOIN", "TCINP"};
     std::set<const CommandRecord*> checked;
     for (const KeywordEntry& k : keyword_entries()) {
         const std::string keyword = trimmed(k.literal);
@@ -104,7 +100,6 @@ TEST(CommandRecords, EveryCountedCommandsItemsAreThoseItsHelpLists) {
         if (r->list == nullptr && r->variants.empty()) {
             std::vector<int32_t> want;
             for (int32_t n = 1; n <= r->count; ++n) want.push_back(n);
-            if (listing_the_prompt.count(keyword)) want.resize(std::min(want.size(), listed.size()));
             EXPECT_EQ(listed, want);
         } else {
             // The items before the list or the variants are listed, and no more than a line of

@@ -114,9 +114,9 @@ TEST_F(BoxValues, DofAtPoints) {
 }
 
 // A point on the model's boundary whose box centre lies outside the mesh (box (2,2), beyond the
-// triangle's long side x + y = 2): DOF() and EPA() find the element whose own map holds it, to
-// 1E-5 of its local coordinates whatever the boxes' size, and say that no element holds a point
-// farther out. Before: 0 with " DOF not defined, use command ANALYS" for every such point, and
+// triangle's long side x + y = 2): DOF(), EPA() and the characteristics' velocities find the
+// element whose own map holds it, to 1E-5 of its local coordinates whatever the boxes' size,
+// and say that no element holds a point farther out. Before: 0 with " DOF not defined, use command ANALYS" for every such point, and
 // points 2.8E-4 outside taken by a tolerance of the mesh's extent.
 TEST_F(BoxValues, PointsOnTheBoundaryAreFoundByTheElementsOwnMap) {
     struct Case {
@@ -154,6 +154,12 @@ TEST_F(BoxValues, PointsOnTheBoundaryAreFoundByTheElementsOwnMap) {
         while (epar_column(13, q) < 1) ++q;
         EPAINT(q, c.x, c.y, 0, iel, v);
         EXPECT_EQ(iel, c.iel);
+        // The characteristics' velocities: the same element, its own functions.
+        const int32_t kinds[2] = {kTemp, kVx};
+        float two[2] = {-7, -7};
+        DOFINV(2, kinds, 3, c.x, c.y, 0, iel, two);
+        EXPECT_EQ(iel, c.iel);
+        EXPECT_NEAR(two[0], c.iel != 0 ? temp(c.x, c.y) : 0.0f, 1e-4f);
     }
 }
 

@@ -16,8 +16,8 @@ namespace {
 // A small geometric model in the argument form of the contour routines.
 struct Contours {
     std::vector<float> x, y;
-    std::vector<int32_t> ipcr, kcr, icrct = std::vector<int32_t>(kContourCurves * kContourCount);
-    std::vector<int32_t> ncrct = std::vector<int32_t>(kContourCount);
+    std::vector<int32_t> ipcr, kcr, icrct = std::vector<int32_t>(kContourCurves * kContours);
+    std::vector<int32_t> ncrct = std::vector<int32_t>(kContours);
     int32_t nct = 0;
 
     int32_t point(float px, float py) {

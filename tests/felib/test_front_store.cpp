@@ -85,10 +85,10 @@ struct Unit {
     std::FILE* f = std::tmpfile();
     explicit Unit(bool on) {
         bind_front_unit(17, f);
-        g_front_zone.IUNIT = on ? 17 : 0;
+        front_store().zone().IUNIT = on ? 17 : 0;
     }
     ~Unit() {
-        g_front_zone.IUNIT = 0;
+        front_store().zone().IUNIT = 0;
         bind_front_unit(17, nullptr);
         std::fclose(f);
     }
@@ -103,13 +103,14 @@ TEST(FrontStoreEquations, ComeBackAsTheirRecordsEitherWay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hw << " " << c.wpr << " " << c.wild << " " << c.file);
         const Unit unit(c.file);
-        const std::vector<Equation> eqs = fronts(unsigned(7 * c.hw + c.wpr), c.hw, c.wpr, 300, c.wild);
+        const std::vector<Equation> eqs =
+            fronts(unsigned(7 * c.hw + c.wpr), c.hw, c.wpr, 300, c.wild);
         ASSERT_TRUE(FEFOP_());
         for (const Equation& e : eqs) ASSERT_TRUE(put(e, c.wpr));
-        EXPECT_EQ(front_store().words_used(), c.file ? records_words(eqs) - 1 - 3 * 300
-                                                     : records_words(eqs));
+        EXPECT_EQ(front_store().words_used(),
+                  c.file ? records_words(eqs) - 1 - 3 * 300 : records_words(eqs));
         if (!c.file) {
-            EXPECT_EQ(g_front_zone.IFILL, records_words(eqs));
+            EXPECT_EQ(front_store().zone().IFILL, records_words(eqs));
             if (!c.wild) EXPECT_LT(zone_bytes_used(), 4.0 * double(records_words(eqs)));
             // Walked newest first, then oldest first.
             EliminationWalk w;
@@ -139,7 +140,7 @@ TEST(FrontStoreEquations, ComeBackAsTheirRecordsEitherWay) {
             EXPECT_EQ(e.lfront, eqs[k].lfront) << k;
             EXPECT_EQ(e.row, eqs[k].row) << k;
         }
-        if (!c.file) EXPECT_EQ(g_front_zone.IFILL, 1);
+        if (!c.file) EXPECT_EQ(front_store().zone().IFILL, 1);
     }
 }
 
@@ -154,7 +155,7 @@ TEST(FrontStoreEquations, AWriteInTheMiddleKeepsWhatWasRead) {
     ASSERT_TRUE(FEFBC_(1)); // before the last pivot row
     const int32_t extra[3] = {41, 42, 43};
     ASSERT_TRUE(FEFWR_(3, extra));
-    EXPECT_EQ(g_front_zone.IFILL, records_words(eqs) - int32_t(last.row.size()) - 1 + 4);
+    EXPECT_EQ(front_store().zone().IFILL, records_words(eqs) - int32_t(last.row.size()) - 1 + 4);
     int32_t got[3] = {};
     std::vector<int32_t> lf(last.lfront.size());
     ASSERT_TRUE(FEFBC_(2));
@@ -181,12 +182,12 @@ TEST(FrontStoreEquations, ABoundCountsTheRecordsWords) {
     ASSERT_TRUE(FEFOP_());
     for (size_t k = 0; k + 1 < eqs.size(); ++k) ASSERT_TRUE(put(eqs[k], 1));
     const Equation& e = eqs.back();
-    EXPECT_EQ(front_store().elimination(1, e.head.data(), int32_t(e.lfront.size()),
-                                        e.lfront.data(), 1),
-              nullptr);
+    EXPECT_EQ(
+        front_store().elimination(1, e.head.data(), int32_t(e.lfront.size()), e.lfront.data(), 1),
+        nullptr);
     EXPECT_EQ(front_store().refused_at(), records_words(eqs));
     EXPECT_FALSE(front_store().commit());
-    EXPECT_EQ(g_front_zone.IFILL, records_words(eqs) - int64_t(e.lfront.size() * 2 + 4));
+    EXPECT_EQ(front_store().zone().IFILL, records_words(eqs) - int64_t(e.lfront.size() * 2 + 4));
 }
 
 } // namespace

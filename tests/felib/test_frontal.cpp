@@ -428,7 +428,7 @@ TEST_P(FrontalSolve, MatchesDenseLuAndThePlainFrontBitForBit) {
                 EXPECT_EQ(x[size_t(g)], p.x0[size_t(g)]);
             }
         if (!c.file) {
-            EXPECT_EQ(g_front_zone.IFILL, 1); // the store walked back to its start
+            EXPECT_EQ(front_store().zone().IFILL, 1); // the store walked back to its start
         }
     });
 }
@@ -742,7 +742,8 @@ TEST(FrontalRefine, AStoreTooSmallForTheEliminationAgainIsSaidAsTheStore) {
     EXPECT_EQ(run_measured(p, x, acc), kFrontStoreFull);
     EXPECT_EQ(x, p.x0);
     EXPECT_EQ(g_messages.back(),
-              "  Too short zone COMMON//" + std::string(12 - std::to_string((single + twice) / 2).size(), ' ') +
+              "  Too short zone COMMON//" +
+                  std::string(12 - std::to_string((single + twice) / 2).size(), ' ') +
                   std::to_string((single + twice) / 2));
     EXPECT_NE(front_failure_advice(kFrontStoreFull).find(" Store of about "), std::string::npos);
 }
@@ -867,7 +868,7 @@ TEST(FrontalStore, GrowsWithTheModel) {
     ASSERT_EQ(run(FDFRON, p, xd), kFrontSolved);
     EXPECT_GT(last_front_info().store_words, words);
     EXPECT_LT(rel_error(xs, std::vector<double>(xd.begin(), xd.end())), 1e-4);
-    EXPECT_EQ(g_front_zone.IFILL, 1);
+    EXPECT_EQ(front_store().zone().IFILL, 1);
 
     // Bounded, the same model is refused with X as it was, and told about what it needs.
     struct Bound {
@@ -1039,13 +1040,13 @@ class FrontStoreOps : public ::testing::TestWithParam<bool> {};
 
 TEST_P(FrontStoreOps, RecordsComeBackInOrder) {
     FileUnit unit(13);
-    g_front_zone.IUNIT = GetParam() ? 13 : 0;
+    front_store().zone().IUNIT = GetParam() ? 13 : 0;
     ASSERT_TRUE(FEFOP_());
     int32_t a[1] = {7}, b[5] = {1, 2, 3, 4, 5}, c[5] = {-1, -2, -3, -4, -5}, none[1] = {0};
     ASSERT_TRUE(FEFWR_(1, a) && FEFWR_(5, b) && FEFWR_(5, c));
     ASSERT_TRUE(FEFBC_(3));
     if (!GetParam()) {
-        EXPECT_EQ(g_front_zone.IFILL, 1);
+        EXPECT_EQ(front_store().zone().IFILL, 1);
     }
     int32_t ra[1], rb[5], rc[5];
     ASSERT_TRUE(FEFRE_(1, ra) && FEFRE_(5, rb) && FEFRE_(5, rc));
@@ -1055,12 +1056,12 @@ TEST_P(FrontStoreOps, RecordsComeBackInOrder) {
     // A record of no words: in the zone it takes only its length word.
     ASSERT_TRUE(FEFWR_(0, none));
     if (!GetParam()) {
-        EXPECT_EQ(g_front_zone.IFILL, 1 + 2 + 6 + 6 + 1);
+        EXPECT_EQ(front_store().zone().IFILL, 1 + 2 + 6 + 6 + 1);
     }
     ASSERT_TRUE(FEFBC_(2));
     ASSERT_TRUE(FEFRE_(5, rc));
     EXPECT_EQ(rc[4], -5);
-    g_front_zone.IUNIT = 0;
+    front_store().zone().IUNIT = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(MemoryAndFile, FrontStoreOps, ::testing::Values(false, true));
@@ -1072,20 +1073,20 @@ TEST(FrontStore, ZoneCapacityIsExact) {
         Bound() { front_store().set_bound(kFrontZoneWords); }
         ~Bound() { front_store().set_bound(0); }
     } bound;
-    g_front_zone.IUNIT = 0;
+    front_store().zone().IUNIT = 0;
     ASSERT_TRUE(FEFOP_());
     // One record that ends at word 9,999,999 with its length word at 10,000,000.
     std::vector<int32_t> big(size_t(kFrontZoneWords) - 2, 5);
     ASSERT_TRUE(FEFWR_(int32_t(big.size()), big.data()));
-    EXPECT_EQ(g_front_zone.IFILL, kFrontZoneWords);
+    EXPECT_EQ(front_store().zone().IFILL, kFrontZoneWords);
     int32_t one[1] = {1};
     EXPECT_FALSE(FEFWR_(0, one));
-    EXPECT_EQ(g_front_zone.IFILL, kFrontZoneWords);
+    EXPECT_EQ(front_store().zone().IFILL, kFrontZoneWords);
     EXPECT_EQ(g_messages.back(), "  Too short zone COMMON//    10000000");
     ASSERT_TRUE(FEFOP_());
     big.push_back(5);
     EXPECT_FALSE(FEFWR_(int32_t(big.size()), big.data()));
-    EXPECT_EQ(g_front_zone.IFILL, 1);
+    EXPECT_EQ(front_store().zone().IFILL, 1);
     EXPECT_FALSE(FEFRE_(kFrontZoneWords, big.data()));
     EXPECT_EQ(g_messages.back(), "  READ failed - too short zone IA//");
 }

@@ -1,6 +1,8 @@
 // Model lists into the listing file: ranges, entry layouts, coincidences and the contour count.
 #include "list_fixture.hpp"
 
+#include "core/run_status.hpp"
+
 namespace korvid::menus::test {
 namespace {
 
@@ -168,6 +170,16 @@ TEST_F(ModelLists, NodesWithValuesAndCoincidences) {
     answer({"1", "1", "1", "2"});
     run("NDLIST");
     EXPECT_EQ(entries().front(), "    1: 1.00E+00 0.00E+00 0.000E+00 0.000E+00  0");
+
+    // The values of a run whose iterations did not settle are said to be no answer.
+    listing->lines.clear();
+    ENDC = kStatusNotAnAnswer;
+    answer({"1", "1", "1", "1"});
+    run("NDLIST");
+    ENDC = 0;
+    ASSERT_GE(listing->lines.size(), 4u);
+    EXPECT_EQ(listing->lines[2], kNotAnAnswerNote);
+    EXPECT_EQ(listing->lines[3], " ND       X        Y     TEMP1     TEMP2 STATUS");
 }
 
 TEST_F(ModelLists, FixedDofAndWideNodeNumbers) {

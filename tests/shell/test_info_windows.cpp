@@ -2,6 +2,8 @@
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_column_comparison.hpp"
+#include "core/model_words_compartment.hpp"
 #include "shell/info_windows.hpp"
 #include "shell/shell_flags.hpp"
 #include "shell/status_window.hpp"
@@ -205,14 +207,17 @@ TEST_F(ShellModel, StatusLineOfEachMenuMode) {
         {"rtd",
          [] {
              core::MenuMode = 2;
-             core::seti(4810973, 3); // three line-table entries: two stored lines
-             core::seti(4810975, 12);
-             core::seti(4810976, 25);
+             namespace w = core::words;
+             w::LineCount = 3; // three line-table entries: two stored lines
+             w::LineTable(2) = 12;
+             w::LineTable(3) = 25;
              core::ModelText.set("DCM(1):=-K; YV(1):=CM(1); TAIL IGNORED");
-             for (auto [w, v] :
-                  {std::pair{4813775, 1}, {4813776, 2}, {4813777, 1}, {4813788, 1}, {4813799, 3}})
-                 core::seti(w, v);
-             core::setr(4896377, 0.25f);
+             w::METH = 1;
+             w::NEQ = 2;
+             w::NINP = 1;
+             w::NOUT = 1;
+             w::NP = 3;
+             w::SCOMP = 0.25f;
          },
          {" Neq=  2 Meth[ 1]  Step=  10 Dt= 0.50E+00 Ninp= 1 Nout= 1 Np= 3 Scompar=0.250E+00",
           " DCM(1):=-K; YV(1):=CM(1);"}},

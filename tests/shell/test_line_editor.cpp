@@ -49,13 +49,18 @@ TEST(LineEditor, TypingAndTheKeysThatEndALine) {
         const char* line;
         int32_t status;
         bool recorded;
-        const char* shown; // the console line after the edit
+        const char* shown; // the console line after the edit (null: a refusal said there)
     };
     const Case cases[] = {
         {"line abc\n", 200, "abc", 0, true, "abc"},
         {"line a\n", 200, "a", 0, false, "a"},
         {"key a\nkey b\nkey c\nkey ESC\n", 200, "abc", -1, false, "abc"},
-        {"key x\nkey y\nkey z\nkey w\n", 3, "xyz", 'z', true, "xyz"},
+        // A full line waits for its end key: Enter takes it; a character typed beyond it makes
+        // the line refused (said) and blank, with a status that takes nothing, unless it is
+        // erased.
+        {"key x\nkey y\nkey z\nkey ENTER\n", 3, "xyz", 0, true, "xyz"},
+        {"key x\nkey y\nkey z\nkey w\nkey ENTER\n", 3, "", 'z', false, nullptr},
+        {"key x\nkey y\nkey z\nkey w\nkey BACKSPACE\nkey ENTER\n", 3, "xyz", 0, true, "xyz"},
         {"key {\nkey |\nkey }\nkey ~\nline ok\n", 20, "ok", 0, true, "ok"},
         {"key a\nkey UP\n", 20, "a", 272, false, "a"},
         {"key F1\n", 20, "", 259, false, ""},
@@ -70,7 +75,8 @@ TEST(LineEditor, TypingAndTheKeysThatEndALine) {
             EXPECT_EQ(e.line, c.line);
             EXPECT_EQ(e.status, c.status);
             EXPECT_EQ(edit_history().size(), c.recorded ? 1u : 0u);
-            EXPECT_EQ(last_console_line(), c.shown);
+            EXPECT_EQ(last_line_too_long(), c.shown == nullptr);
+            if (c.shown) EXPECT_EQ(last_console_line(), c.shown);
         });
     }
 }

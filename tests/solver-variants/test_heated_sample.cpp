@@ -47,10 +47,10 @@ TEST_F(Sample, ElementMatrixAndEvaporationSource) {
         {120.0f, 0.0f, 0.02f, 0.5f, 200.0f, 0.01f},   // bound mass times its rate
     };
     for (const Case& c : cases) {
-        state(e, kQII) = c.T;
-        state(e, kQSyy) = c.free_mass;
-        state(e, kQSxy) = c.bound;
-        state(e, kQDiss) = c.rate;
+        state(e, kEII) = c.T;
+        state(e, kESYY) = c.free_mass;
+        state(e, kESXY) = c.bound;
+        state(e, kEDISS) = c.rate;
         RCTAB(1, kRcTE) = c.TE;
         double k[9], r[3];
         matrix(e, k, r);
@@ -94,8 +94,8 @@ TEST_F(Sample, PressureOfAStripWithAUniformSource) {
         element({i, i + 6, i + 5});
     }
     for (int32_t e = 1; e <= core::NE; ++e) {
-        state(e, kQII) = 150.0f;
-        state(e, kQSyy) = 1.0f;
+        state(e, kEII) = 150.0f;
+        state(e, kESYY) = 1.0f;
     }
     for (int32_t n : {1, 6, 5, 10}) core::IPU(at(kPRES, n)) = -1;
     core::testing::phase_list({kPRES});
@@ -196,12 +196,12 @@ class SampleHeating : public LayerModel {
     // The start state without touching the plate.
     void INISAMP_state() {
         const float m = start_mass(0.01f);
-        state(e_, kQII) = 20.0f;
-        state(e_, kQSxx) = 0.4f * m;
-        state(e_, kQSyy) = 0.6f * m / 1.44f;
-        state(e_, kQSxy) = 0.44f * state(e_, kQSyy);
+        state(e_, kEII) = 20.0f;
+        state(e_, kESXX) = 0.4f * m;
+        state(e_, kESYY) = 0.6f * m / 1.44f;
+        state(e_, kESXY) = 0.44f * state(e_, kESYY);
     }
-    float mass() const { return state(e_, kQSxx) + state(e_, kQSyy) + state(e_, kQSxy); }
+    float mass() const { return state(e_, kESXX) + state(e_, kESYY) + state(e_, kESXY); }
     int32_t e_ = 0;
 };
 
@@ -212,15 +212,15 @@ TEST_F(SampleHeating, StartState) {
     p.TMIN = 180.0f;
     p.TMAX = 200.0f;
     p.IEMAP[7] = 3;
-    state(e_, kQLav) = 7.0f;
+    state(e_, kELAV) = 7.0f;
     core::V3(at(kUX, 1)) = core::V2(at(kUX, 1)) = 0.5f;
     for (int32_t s : {1, 2, 3}) core::value_set(s, at(kPRES, 2)) = 4.0f;
     INISAMP();
-    EXPECT_FLOAT_EQ(state(e_, kQSxx), 0.0464f);
-    EXPECT_NEAR(state(e_, kQSyy), 0.048333f, 1e-6f);
-    EXPECT_NEAR(state(e_, kQSxy), 0.021267f, 1e-6f);
-    EXPECT_FLOAT_EQ(state(e_, kQII), 20.0f);
-    EXPECT_FLOAT_EQ(state(e_, kQLav), 7.0f); // untouched until the first heating step
+    EXPECT_FLOAT_EQ(state(e_, kESXX), 0.0464f);
+    EXPECT_NEAR(state(e_, kESYY), 0.048333f, 1e-6f);
+    EXPECT_NEAR(state(e_, kESXY), 0.021267f, 1e-6f);
+    EXPECT_FLOAT_EQ(state(e_, kEII), 20.0f);
+    EXPECT_FLOAT_EQ(state(e_, kELAV), 7.0f); // untouched until the first heating step
     EXPECT_EQ(v(3, kUX, 1) + v(2, kUX, 1), 0.0f);
     for (int32_t s : {1, 2, 3}) EXPECT_EQ(v(s, kPRES, 2), 0.0f);
     EXPECT_FLOAT_EQ(p.TPLATE[9999], 190.0f);
@@ -232,8 +232,8 @@ TEST_F(SampleHeating, StartState) {
 // Below 100 degrees the element only warms: P = 2 DT N KX / (H CP m) = 0.05.
 TEST_F(SampleHeating, HeatingFromThePlate) {
     ELHEAT(e_);
-    EXPECT_NEAR(state(e_, kQII), (20.0f + 0.05f * 200.0f) / 1.05f, 1e-3f); // 28.571
-    EXPECT_FLOAT_EQ(state(e_, kQLav), 0.005f);
+    EXPECT_NEAR(state(e_, kEII), (20.0f + 0.05f * 200.0f) / 1.05f, 1e-3f); // 28.571
+    EXPECT_FLOAT_EQ(state(e_, kELAV), 0.005f);
     // The plate cell under the centroid, limited to the grid: columns and rows by 10 i + j.
     HeatingPlate& p = plate();
     for (int32_t i = 1; i <= 5; ++i)
@@ -244,9 +244,9 @@ TEST_F(SampleHeating, HeatingFromThePlate) {
     } cases[] = {{0.0f, 22}, {-0.3f, 12}, {5.0f, 52}};
     for (const auto& c : cases) {
         for (int32_t n = 1; n <= 3; ++n) core::V3(at(kUX, n)) = c.shift;
-        state(e_, kQII) = 20.0f;
+        state(e_, kEII) = 20.0f;
         ELHEAT(e_);
-        EXPECT_NEAR(state(e_, kQII), (20.0f + 0.05f * c.tp) / 1.05f, 1e-4f) << c.shift;
+        EXPECT_NEAR(state(e_, kEII), (20.0f + 0.05f * c.tp) / 1.05f, 1e-4f) << c.shift;
     }
 }
 
@@ -255,16 +255,16 @@ TEST_F(SampleHeating, HeatingFromThePlate) {
 TEST_F(SampleHeating, EvaporationBalance) {
     MPTAB(1, kMpHM) = 2320.0f;
     MPTAB(1, kMpDN) = 0.1f;
-    state(e_, kQII) = 100.0f;
-    const float m = mass(), free0 = state(e_, kQSyy), bound = state(e_, kQSxy);
+    state(e_, kEII) = 100.0f;
+    const float m = mass(), free0 = state(e_, kESYY), bound = state(e_, kESXY);
     const float N = 0.01f, DT = 10.0f, tp = 200.0f, T = 100.0f;
     ELHEAT(e_);
-    const float Z = state(e_, kQII);
+    const float Z = state(e_, kEII);
     EXPECT_NEAR(Z, 104.744f, 1e-3f);
     const float a = std::pow(Z / 100.0f, 4.0f);
     EXPECT_NEAR(a, 1.20369f, 1e-4f);
-    EXPECT_NEAR(state(e_, kQSyy), free0 - (a - 1) * N * 0.1f * DT, 1e-7f);
-    EXPECT_NEAR(state(e_, kQDiss), (a - 1) * N * 0.1f / bound, 1e-5f);
+    EXPECT_NEAR(state(e_, kESYY), free0 - (a - 1) * N * 0.1f * DT, 1e-7f);
+    EXPECT_NEAR(state(e_, kEDISS), (a - 1) * N * 0.1f / bound, 1e-5f);
     // m CP (Z - T) = DT (2 KX N / H (Tp - Z) - HM N DN (W (4 Z / T - 3) - 1)), W = 1.
     const float lhs = m * kCp * (Z - T);
     const float rhs =
@@ -273,30 +273,30 @@ TEST_F(SampleHeating, EvaporationBalance) {
 
     // A cold plate would take the element below 100: it is held at 100, nothing evaporates.
     std::fill(std::begin(plate().TPLATE), std::end(plate().TPLATE), 20.0f);
-    state(e_, kQII) = 100.0f;
-    const float free1 = state(e_, kQSyy);
+    state(e_, kEII) = 100.0f;
+    const float free1 = state(e_, kESYY);
     ELHEAT(e_);
-    EXPECT_FLOAT_EQ(state(e_, kQII), 100.0f);
-    EXPECT_FLOAT_EQ(state(e_, kQSyy), free1);
-    EXPECT_FLOAT_EQ(state(e_, kQDiss), 0.0f);
+    EXPECT_FLOAT_EQ(state(e_, kEII), 100.0f);
+    EXPECT_FLOAT_EQ(state(e_, kESYY), free1);
+    EXPECT_FLOAT_EQ(state(e_, kEDISS), 0.0f);
 }
 
 // Without free mass the bound mass is released at the last rate.
 TEST_F(SampleHeating, ReleaseOfTheBoundMass) {
-    state(e_, kQSyy) = 0.0f;
-    state(e_, kQII) = 120.0f;
-    const float m = mass(), bound = state(e_, kQSxy);
+    state(e_, kESYY) = 0.0f;
+    state(e_, kEII) = 120.0f;
+    const float m = mass(), bound = state(e_, kESXY);
     const float X = 2 * kKx * 0.01f * 10.0f / (kH * kCp * m);
     for (float rate : {0.0f, 0.01f}) {
-        state(e_, kQII) = 120.0f;
-        state(e_, kQSxy) = bound;
-        state(e_, kQDiss) = rate;
+        state(e_, kEII) = 120.0f;
+        state(e_, kESXY) = bound;
+        state(e_, kEDISS) = rate;
         ELHEAT(e_);
         const float hm = MPTAB(1, kMpHM);
-        EXPECT_NEAR(state(e_, kQII),
+        EXPECT_NEAR(state(e_, kEII),
                     (120.0f + X * 200.0f - hm * rate * bound * 10.0f / (kCp * m)) / (1 + X), 1e-3f)
             << rate;
-        EXPECT_NEAR(state(e_, kQSxy), bound * (1 - rate * 10.0f), 1e-8f) << rate;
+        EXPECT_NEAR(state(e_, kESXY), bound * (1 - rate * 10.0f), 1e-8f) << rate;
     }
 }
 

@@ -68,7 +68,7 @@ TEST_F(Plate, UniformPlateFollowsItsBalance) {
         float hs = 0.0f;
         if (c.hs > 0.0f) {
             const int32_t e = triangle({-1, -1, 5, -1, -1, 5});
-            state(e, kQII) = 20.0f;
+            state(e, kEII) = 20.0f;
             core::MPTAB(1, kMpKX) = kH * p.HPLATE; // HS = KX / (HH HPLATE) = 1
             PLAMAP();
             hs = 1.0f;

@@ -41,10 +41,10 @@ TEST_F(Stage, GapClampsAndStageSources) {
         {100.0f, 0.0f, 0.02f, 0.5f * kH, 16.0f, 0.5f * kH, 0.02f * 0.1f},             // stage 3
     };
     for (const Case& c : cases) {
-        state(e, kQII) = c.T;
-        state(e, kQSyy) = c.MF;
-        state(e, kQSxy) = c.MB;
-        state(e, kQFoul) = c.h;
+        state(e, kEII) = c.T;
+        state(e, kESYY) = c.MF;
+        state(e, kESXY) = c.MB;
+        state(e, kEFOUL) = c.h;
         pressures(c.pm, c.pm, c.pm);
         double k[9], r[3];
         PRESSURE(0, e, 3, 3, k, r);
@@ -53,7 +53,7 @@ TEST_F(Stage, GapClampsAndStageSources) {
         EXPECT_NEAR(r[0], c.S / 6.0f, 1e-4f * std::fabs(c.S) + 1e-12f) << c.T << " " << c.h;
     }
     // Pressures enter clamped to 1..100 and the velocity takes the stored gap.
-    state(e, kQFoul) = kH;
+    state(e, kEFOUL) = kH;
     pressures(0.3f, 250.0f, 1.0f); // 1, 100, 1
     double k[9], r[3];
     PRESSURE(1, e, 3, 3, k, r);
@@ -61,7 +61,7 @@ TEST_F(Stage, GapClampsAndStageSources) {
     EXPECT_NEAR(nodal(3, kVX, 1), u * 3.14159265f / 2, 1e-5f * std::fabs(u));
     EXPECT_NEAR(nodal(3, kRZ, 2), 3.14159265f / 4, 1e-6f);
     // No gap, no velocity; mode -1 touches nothing.
-    state(e, kQFoul) = 0.0f;
+    state(e, kEFOUL) = 0.0f;
     for (int32_t n = 1; n <= 3; ++n) core::V3(at(kVX, n)) = 0.0f;
     PRESSURE(1, e, 3, 3, k, r);
     EXPECT_EQ(nodal(3, kVX, 1), 0.0f);
@@ -73,8 +73,8 @@ TEST_F(Stage, GapClampsAndStageSources) {
 // Element 46 journals its state in the solver log on every call; the others write nothing.
 TEST_F(Stage, TraceOfElement46) {
     for (int32_t i = 0; i < 46; ++i) triangle({float(i), 0, float(i) + 1, 0, float(i), 1});
-    state(46, kQII) = 20.0f;
-    state(46, kQFoul) = kH;
+    state(46, kEII) = 20.0f;
+    state(46, kEFOUL) = kH;
     double k[9], r[3];
     solver::testing::Captured log(solver::kLogUnit);
     PRESSURE(0, 45, 3, 3, k, r);
@@ -96,11 +96,11 @@ TEST_F(Stage, StartState) {
     const int32_t e = triangle({0, 0, 0.1f, 0, 0, 0.1f});
     core::V3(at(kUX, 2)) = core::V2(at(kUY, 3)) = 0.5f;
     INISTAGE();
-    EXPECT_FLOAT_EQ(state(e, kQSxx), 0.0464f);
-    EXPECT_NEAR(state(e, kQSyy), 0.048333f, 1e-6f);
-    EXPECT_NEAR(state(e, kQSxy), 0.021267f, 1e-6f);
-    EXPECT_FLOAT_EQ(state(e, kQII), 20.0f);
-    EXPECT_FLOAT_EQ(state(e, kQFoul), kH);
+    EXPECT_FLOAT_EQ(state(e, kESXX), 0.0464f);
+    EXPECT_NEAR(state(e, kESYY), 0.048333f, 1e-6f);
+    EXPECT_NEAR(state(e, kESXY), 0.021267f, 1e-6f);
+    EXPECT_FLOAT_EQ(state(e, kEII), 20.0f);
+    EXPECT_FLOAT_EQ(state(e, kEFOUL), kH);
     EXPECT_EQ(nodal(3, kUX, 2) + nodal(2, kUY, 3), 0.0f);
 }
 
@@ -111,8 +111,8 @@ TEST_F(Stage, StateStepByStage) {
     INISTAGE();
     // Stage 1: r = 2 DT A KX / (H CP M) = 0.05 for the undeformed element.
     MFLUX(e);
-    EXPECT_NEAR(state(e, kQII), (20.0f + 0.05f * kTe) / 1.05f, 1e-3f);
-    EXPECT_FLOAT_EQ(state(e, kQLav), 1.0f);
+    EXPECT_NEAR(state(e, kEII), (20.0f + 0.05f * kTe) / 1.05f, 1e-3f);
+    EXPECT_FLOAT_EQ(state(e, kELAV), 1.0f);
 
     // Stage 2 with mean pressures that are limited: Ts = 100 (0.2 -> 1) and 316.23 (500 -> 100).
     struct Case {
@@ -122,29 +122,29 @@ TEST_F(Stage, StateStepByStage) {
                           {500.0f, 0.5f * kH, 198.0f, 0.5f * kH},
                           {16.0f, 0.99995f * kH, 198.0f, 0.001f * kH}};
     for (const Case& c : cases) {
-        state(e, kQII) = 150.0f;
-        state(e, kQSyy) = 0.01f;
-        state(e, kQFoul) = c.h;
+        state(e, kEII) = 150.0f;
+        state(e, kESYY) = 0.01f;
+        state(e, kEFOUL) = c.h;
         pressures(c.pav, c.pav, c.pav);
         MFLUX(e);
         const float G = 2 * kKx * (kTe - c.tb) / (c.d * 2000.0f);
-        EXPECT_NEAR(state(e, kQII), c.tb, 1e-3f) << c.pav;
-        EXPECT_NEAR(state(e, kQFoul), std::max(c.h - 0.5f * 10.0f * G, 0.0001f * kH), 1e-9f)
+        EXPECT_NEAR(state(e, kEII), c.tb, 1e-3f) << c.pav;
+        EXPECT_NEAR(state(e, kEFOUL), std::max(c.h - 0.5f * 10.0f * G, 0.0001f * kH), 1e-9f)
             << c.pav;
-        EXPECT_NEAR(state(e, kQSyy), 0.01f - G * 10.0f * 0.01f, 1e-3f) << c.pav; // may go below 0
+        EXPECT_NEAR(state(e, kESYY), 0.01f - G * 10.0f * 0.01f, 1e-3f) << c.pav; // may go below 0
     }
-    EXPECT_LT(state(e, kQSyy), 0.0f);
+    EXPECT_LT(state(e, kESYY), 0.0f);
     // Stage 3 follows: s = DT ((TE - T) A KX / H - HM DN MB), MB falls by DN DT MB.
-    state(e, kQII) = 150.0f;
-    const float mb = state(e, kQSxy);
+    state(e, kEII) = 150.0f;
+    const float mb = state(e, kESXY);
     const float s = 10.0f * ((kTe - 150.0f) * 0.01f * kKx / kH - 2000.0f * 0.1f * mb);
     MFLUX(e);
-    EXPECT_NEAR(state(e, kQII), (150.0f + s * kTe) / (1 + s), 1e-3f);
-    EXPECT_NEAR(state(e, kQSxy), mb * (1 - 0.1f * 10.0f), 1e-9f);
+    EXPECT_NEAR(state(e, kEII), (150.0f + s * kTe) / (1 + s), 1e-3f);
+    EXPECT_NEAR(state(e, kESXY), mb * (1 - 0.1f * 10.0f), 1e-9f);
     // A moved corner changes the area ratio.
     core::V3(at(kUX, 2)) = 0.1f;
     MFLUX(e);
-    EXPECT_FLOAT_EQ(state(e, kQLav), 2.0f);
+    EXPECT_FLOAT_EQ(state(e, kELAV), 2.0f);
 }
 
 TEST_F(Stage, EdgePressuresAndNodeMove) {

@@ -50,11 +50,11 @@ TEST_F(CharacteristicsElements, PostProcessingKeepsMeanTemperatureAndFouling) {
     const int32_t e = pipe(1);
     val(4, kTemp, 1) = 20;
     val(4, kTemp, 2) = 40;
-    epar(e, kPIPE2D, kQEFOUL) = 0.002f;
+    epar(e, kPIPE2D, kEFOUL) = 0.002f;
     RT = 0;
     call(BHEXC, 1, e, 2);
-    EXPECT_FLOAT_EQ(epar(e, kPIPE2D, kQETMEAN), 30.0f);
-    EXPECT_EQ(epar(e, kPIPE2D, kQEFOUL), 0.0f);
+    EXPECT_FLOAT_EQ(epar(e, kPIPE2D, kETMEAN), 30.0f);
+    EXPECT_EQ(epar(e, kPIPE2D, kEFOUL), 0.0f);
     rc(1, kRcDD) = 0; // no section: only assembly checks it
     call(BHEXC, 1, e, 2);
     EXPECT_EXIT(call(BHEXC, 0, e, 2), ::testing::ExitedWithCode(1),
@@ -79,8 +79,8 @@ TEST_F(CharacteristicsElements, PipeFormsReportTheHeatTheyProduce) {
 
 TEST_F(CharacteristicsElements, FourNodeExchangerSharesTheHeatByHalves) {
     const int32_t p1 = pipe(1), p2 = pipe(3, 1, 1, 1, 5);
-    epar(p1, kPIPE2D, kQEQZ) = -0.001f; // by its magnitude
-    epar(p2, kPIPE2D, kQEFOUL) = 0.0005f;
+    epar(p1, kPIPE2D, kEQZ) = -0.001f; // by its magnitude
+    epar(p2, kPIPE2D, kEFOUL) = 0.0005f;
     eg(2, kEgEname) = kHEXC;
     rc(2, kRcALPHA) = 500;
     rc(2, kRcAREA) = -0.2f;
@@ -119,7 +119,7 @@ TEST_F(CharacteristicsElements, MixedTankStepsImplicitly) {
         float a;
     };
     for (const Case c : {Case{1e-3f, 2, 0.5f}, Case{-1e-3f, 1, 0.5f}, Case{0, 1, 0}}) {
-        epar(t, kCSTR, kQEQ) = c.q;
+        epar(t, kCSTR, kEQ) = c.q;
         const Element m = call_conc(BRTD, 4, 0, t);
         const int32_t in = 3 - c.out;
         EXPECT_FLOAT_EQ(m.k(c.out, c.out), 1 + c.a + 0.1f) << c.q;
@@ -149,7 +149,7 @@ TEST_F(CharacteristicsElements, SteadyMixedTankGivesItsBalance) {
     for (const float q : {1e-3f, -4e-4f, 2e-2f})
         for (const float dt : {0.0f, 10.0f}) {
             DT = dt;
-            epar(t, kCSTR, kQEQ) = q;
+            epar(t, kCSTR, kEQ) = q;
             const int32_t out = q > 0 ? 2 : 1, in = 3 - out;
             val(4, kCn, out) = 3;
             const Element m = call_conc(BRTD, 4, 0, t);

@@ -31,17 +31,17 @@ TEST_F(Enthalpy, TwoNodeFlowMatchesPipe2) {
     for (size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(h.K[i], p.K[i]);
     EXPECT_FLOAT_EQ(h.r(1), p.r(1));
     call(HPIPE, 1, e, 2);
-    const float q = epar(e, kPIPE2D, kQEQ);
+    const float q = epar(e, kPIPE2D, kEQ);
     EXPECT_GT(q, 0.0f);
-    EXPECT_EQ(KEPF(kPIPE2D, KNEP(kPIPE2D, kQEVX)), 0); // the velocity column is not listed
+    EXPECT_EQ(KEPF(kPIPE2D, KNEP(kPIPE2D, kEVX)), 0); // the velocity column is not listed
     call(PIPE2, 1, e, 2);
-    EXPECT_FLOAT_EQ(epar(e, kPIPE2D, kQEQ), q);
+    EXPECT_FLOAT_EQ(epar(e, kPIPE2D, kEQ), q);
 }
 
 TEST_F(Enthalpy, OutletNodeCarriesTheFlowOut) {
     // Without wall exchange the heat flows through unchanged when the last node is an outlet.
     const int32_t e = pipe(1);
-    epar(e, kPIPE2D, kQEQ) = 1e-5f;
+    epar(e, kPIPE2D, kEQ) = 1e-5f;
     status(kTemp, 2) = 21;
     EXPECT_NEAR(chain(HHEXC, 1, 1)[1], 1.0, 1e-5);
     status(kTemp, 2) = 20; // not an outlet: no outflow is booked there
@@ -55,7 +55,7 @@ TEST_F(Enthalpy, PipeCoolsAlongTheFlowExponentially) {
     node(0);
     for (int32_t i = 1; i <= n; ++i) {
         node(0.5f * float(i));
-        epar(element({i, i + 1}), kPIPE2D, kQEQ) = q;
+        epar(element({i, i + 1}), kPIPE2D, kEQ) = q;
     }
     status(kTemp, n + 1) = 21;
     const std::vector<double> t = chain(HHEXC, n, 1);
@@ -72,7 +72,7 @@ TEST_F(Enthalpy, StorageSitsAtTheDownstreamNode) {
     };
     for (const Case c : {Case{1e-5f, 2}, Case{-1e-5f, 1}, Case{0, 1}}) {
         console->lines.clear();
-        epar(e, kPIPE2D, kQEQ) = c.q;
+        epar(e, kPIPE2D, kEQ) = c.q;
         const Element m = capacity(HHEXC, e);
         EXPECT_NEAR(m.k(c.down, 1), -M, 1e-4f * M) << c.q;
         EXPECT_NEAR(m.k(c.down, 2), -M, 1e-4f * M) << c.q;
@@ -91,7 +91,7 @@ TEST_F(Enthalpy, StirredTankTakesOneImplicitStep) {
     eg(2, kEgTrans) = 1;
     DT = 30;
     const int32_t e = element({node(0), node(1)}, 2, 2);
-    epar(e, kCSTR, kQEQ) = 2e-5f;
+    epar(e, kCSTR, kEQ) = 2e-5f;
     val(3, kTemp, 2) = 40; // the tank's old temperature
     status(kTemp, 2) = 21; // its outlet: the flow leaves the network there
     const Element m = call(HHEXC, 0, e, 2);
@@ -104,16 +104,16 @@ TEST_F(Enthalpy, StirredTankTakesOneImplicitStep) {
 TEST_F(Enthalpy, FoulingAndConcentrationVariants) {
     const int32_t e = pipe(1);
     RT = 0;
-    epar(e, kPIPE2D, kQEFOUL) = 0.01f;
+    epar(e, kPIPE2D, kEFOUL) = 0.01f;
     call(HHEXC, 1, e, 2); // post-processing clears the layer whatever TRANS is
-    EXPECT_EQ(epar(e, kPIPE2D, kQEFOUL), 0.0f);
-    EXPECT_FLOAT_EQ(epar(e, kPIPE2D, kQETMEAN), 0.0f);
+    EXPECT_EQ(epar(e, kPIPE2D, kEFOUL), 0.0f);
+    EXPECT_FLOAT_EQ(epar(e, kPIPE2D, kETMEAN), 0.0f);
 
     // HRTD: a valve carries the concentration like a pipe; an outlet passes it on.
     eg(2, kEgEname) = kVALVE;
     mp(1, 12) = 1e-9f; // DD, the diffusivity of CD
     const int32_t v = element({node(2), node(3)}, 2);
-    epar(v, kVALVE, kQEQ) = 1e-5f;
+    epar(v, kVALVE, kEQ) = 1e-5f;
     status(kCd, 4) = 21;
     const Element m = call_conc(HRTD, 5, 0, v);
     EXPECT_NEAR((m.r(2) - m.k(2, 1) * 1) / m.k(2, 2), 1.0, 1e-4);
@@ -197,7 +197,7 @@ TEST_F(PlateExchanger, StreamsExchangeWhatTheEffectivenessAllows) {
     EXPECT_NEAR(w2, -2e-4f * 1000 * 4180, 1e-3f);
     EXPECT_GT(P, 0.0f);
     EXPECT_LT(P, 1.0f);
-    EXPECT_NEAR(EPAR(x, KNEP(kHEXC, kQEPOWER)), w1 * 30, 1e-2f);
+    EXPECT_NEAR(EPAR(x, KNEP(kHEXC, kEPOWER)), w1 * 30, 1e-2f);
     // Inlets at 90 (node 1) and 10 (node 4): solve the outlet rows 2 and 3.
     const double t1 = 90, t4 = 10;
     const double t2 = -(m.k(2, 1) * t1 + m.k(2, 4) * t4) / m.k(2, 2);

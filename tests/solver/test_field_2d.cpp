@@ -27,20 +27,20 @@ TEST_F(Field2D, SteadyPlaneWallIsLinearForEveryForm) {
     for (Mesh m : {Mesh::T3, Mesh::Q4, Mesh::T6, Mesh::Q8, Mesh::Q9}) {
         SCOPED_TRACE(int(m));
         SetUp();
-        activate({kTemp});
+        activate({kTEMP});
         egroup(PLANE2D, 0, 3);
         mp(core::kMpKX, 5.0f);
         rc(core::kRcHH, 1.0f);
         rectangle(m, 4, 2, 2.0f, 1.0f);
         for (int32_t j = 0; j <= lattice_ny(); ++j) {
-            if (int32_t n = lattice(0, j)) fix(kTemp, n, 100.0f);
-            if (int32_t n = lattice(lattice_nx(), j)) fix(kTemp, n, 0.0f);
+            if (int32_t n = lattice(0, j)) fix(kTEMP, n, 100.0f);
+            if (int32_t n = lattice(lattice_nx(), j)) fix(kTEMP, n, 0.0f);
         }
         solve(3, THER);
         for (int32_t n = 1; n <= core::ND; ++n)
-            EXPECT_NEAR(value(2, kTemp, n), 100.0f - 50.0f * core::XND(n), 1e-3f) << n;
+            EXPECT_NEAR(value(2, kTEMP, n), 100.0f - 50.0f * core::XND(n), 1e-3f) << n;
         ASSERT_EQ(run(1, 3, THER), felib::kFrontSolved);
-        const int32_t ctx = epar_col(PLANE2D, kQTx), cty = epar_col(PLANE2D, kQTy);
+        const int32_t ctx = epar_col(PLANE2D, kETX), cty = epar_col(PLANE2D, kETY);
         for (int32_t e = 1; e <= core::NE; ++e) {
             EXPECT_NEAR(core::EPAR(e, ctx), -50.0f, 1e-2f);
             EXPECT_NEAR(core::EPAR(e, cty), 0.0f, 1e-2f);
@@ -63,7 +63,7 @@ TEST_F(Field2D, RobinEdgeGivesSeriesResistance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        activate({kTemp, kVolt});
+        activate({kTEMP, kVOLT});
         egroup(PLANE2D);
         mp(core::kMpKX, 5.0f);
         mp(kMpKXF, 2.0f);
@@ -72,37 +72,37 @@ TEST_F(Field2D, RobinEdgeGivesSeriesResistance) {
         rc(kRcTE, 20.0f);
         RT = c.rt;
         rectangle(Mesh::Q4, 4, 2, 2.0f, 1.0f);
-        for (int32_t e = 1; e <= core::NE; ++e) core::EPAR(e, epar_col(PLANE2D, kQFoul)) = c.d;
+        for (int32_t e = 1; e <= core::NE; ++e) core::EPAR(e, epar_col(PLANE2D, kEFOUL)) = c.d;
         for (int32_t j = 0; j <= lattice_ny(); j += 2) {
-            fix(kTemp, lattice(0, j), 100.0f);
-            code(kTemp, lattice(lattice_nx(), j), 21, 10.0f);
+            fix(kTEMP, lattice(0, j), 100.0f);
+            code(kTEMP, lattice(lattice_nx(), j), 21, 10.0f);
         }
         solve(3, c.routine);
         const float q = 80.0f / (2.0f / 5.0f + 0.1f + c.d / 2.0f);
         for (int32_t n = 1; n <= core::ND; ++n)
-            EXPECT_NEAR(value(2, kTemp, n), 100.0f - q / 5.0f * core::XND(n), 0.05f) << n;
+            EXPECT_NEAR(value(2, kTEMP, n), 100.0f - q / 5.0f * core::XND(n), 0.05f) << n;
     }
 }
 
 TEST_F(Field2D, AxisymmetricCylinderWallHasLogProfile) {
-    activate({kTemp});
+    activate({kTEMP});
     egroup(PLANE2D, 0, 3, 1);
     mp(core::kMpKX, 1.0f);
     rectangle(Mesh::Q8, 1, 8, 0.5f, 2.0f, 1.0f);
     for (int32_t i = 0; i <= lattice_nx(); ++i) {
-        if (int32_t n = lattice(i, 0)) fix(kTemp, n, 100.0f);
-        if (int32_t n = lattice(i, lattice_ny())) fix(kTemp, n, 0.0f);
+        if (int32_t n = lattice(i, 0)) fix(kTEMP, n, 100.0f);
+        if (int32_t n = lattice(i, lattice_ny())) fix(kTEMP, n, 0.0f);
     }
     solve(3, THER);
     for (int32_t n = 1; n <= core::ND; ++n) {
         const float r = core::YND(n);
-        EXPECT_NEAR(value(2, kTemp, n), 100.0f * (1.0f - std::log(r) / std::log(3.0f)), 0.05f) << r;
+        EXPECT_NEAR(value(2, kTEMP, n), 100.0f * (1.0f - std::log(r) / std::log(3.0f)), 0.05f) << r;
     }
 }
 
 // A semi-infinite bar whose end jumps to 1: T = erfc(x / (2 sqrt(t))) for unit diffusivity.
 TEST_F(Field2D, TransientStepFollowsErfc) {
-    activate({kTemp});
+    activate({kTEMP});
     egroup(PLANE2D, 1, 2);
     mp(core::kMpKX, 1.0f);
     mp(core::kMpCP, 1.0f);
@@ -111,17 +111,17 @@ TEST_F(Field2D, TransientStepFollowsErfc) {
     THETA = 0.5f;
     core::DT = 0.0005f;
     rectangle(Mesh::Q4, 80, 1, 2.0f, 0.1f);
-    fix(kTemp, lattice(0, 0), 1.0f);
-    fix(kTemp, lattice(0, 2), 1.0f);
+    fix(kTEMP, lattice(0, 0), 1.0f);
+    fix(kTEMP, lattice(0, 2), 1.0f);
     for (int32_t step = 0; step < 100; ++step) {
         solve(3, THER);
-        copy(2, 3, kTemp);
-        copy(2, 4, kTemp);
+        copy(2, 3, kTEMP);
+        copy(2, 4, kTEMP);
     }
     for (int32_t n = 1; n <= core::ND; ++n) {
         const float x = core::XND(n);
         if (x > 0.5f) continue;
-        EXPECT_NEAR(value(2, kTemp, n), std::erfc(x / (2.0f * std::sqrt(0.05f))), 0.01f) << x;
+        EXPECT_NEAR(value(2, kTEMP, n), std::erfc(x / (2.0f * std::sqrt(0.05f))), 0.01f) << x;
     }
 }
 
@@ -129,21 +129,21 @@ class Upwinding : public FieldModel {
   protected:
     // Steady CN along a strip with u = 1, C(0) = 1, C(1) = 0: node values on y = 0.
     std::vector<float> strip(float D, int32_t upw) {
-        activate({kCn, kVx, kVy});
+        activate({kCN, kVX, kVY});
         egroup(PLANE2D, 0, 2);
         mp(kMpDN, D);
         rc(core::kRcHH, 1.0f);
         CONV = 1;
         UPW = upw;
         rectangle(Mesh::Q4, 10, 1, 1.0f, 0.1f);
-        for (int32_t n = 1; n <= core::ND; ++n) value(3, kVx, n) = 1.0f;
+        for (int32_t n = 1; n <= core::ND; ++n) value(3, kVX, n) = 1.0f;
         for (int32_t j : {0, 2}) {
-            fix(kCn, lattice(0, j), 1.0f);
-            fix(kCn, lattice(lattice_nx(), j), 0.0f);
+            fix(kCN, lattice(0, j), 1.0f);
+            fix(kCN, lattice(lattice_nx(), j), 0.0f);
         }
         solve(4, with_phase(4, CONC2D));
         std::vector<float> c;
-        for (int32_t i = 0; i <= lattice_nx(); i += 2) c.push_back(value(2, kCn, lattice(i, 0)));
+        for (int32_t i = 0; i <= lattice_nx(); i += 2) c.push_back(value(2, kCN, lattice(i, 0)));
         return c;
     }
 };
@@ -206,24 +206,24 @@ TEST_F(Field2D, ElectricPotentialBetweenPlates) {
     for (const Case& c : {Case{0.0f, 10.0f}, Case{4.0f, 5.0f}}) {
         SCOPED_TRACE(c.g);
         SetUp();
-        activate({kVolt});
+        activate({kVOLT});
         egroup(PLANE2D);
         mp(core::kMpKAPPA, 2.0f);
         rc(core::kRcHH, 0.1f);
         rc(kRcUE, 10.0f);
         rectangle(Mesh::Q4, 2, 4, 1.0f, 0.5f);
         for (int32_t i = 0; i <= lattice_nx(); i += 2) {
-            fix(kVolt, lattice(i, 0), 0.0f);
+            fix(kVOLT, lattice(i, 0), 0.0f);
             const int32_t top = lattice(i, lattice_ny());
             if (c.g > 0.0f)
-                code(kVolt, top, 21, c.g);
+                code(kVOLT, top, 21, c.g);
             else
-                fix(kVolt, top, 10.0f);
+                fix(kVOLT, top, 10.0f);
         }
         solve(1, ELEC);
         for (int32_t n = 1; n <= core::ND; ++n)
-            EXPECT_NEAR(value(2, kVolt, n), c.top * core::YND(n) / 0.5f, 1e-3f);
-        copy(2, 4, kVolt);
+            EXPECT_NEAR(value(2, kVOLT, n), c.top * core::YND(n) / 0.5f, 1e-3f);
+        copy(2, 4, kVOLT);
         POWERE = 0.0f;
         ASSERT_EQ(run(1, 1, ELEC), felib::kFrontSolved);
         // kappa E^2 over the volume: area 0.5 times thickness 0.1.
@@ -247,7 +247,7 @@ TEST_F(Field2D, ConcentrationSourceIntegratesToVolume) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        activate({kCn});
+        activate({kCN});
         egroup(PLANE2D, 0, 3, c.axis);
         core::EGTAB(1, kEgCnSrc) = 7;
         OHMI = 0;
@@ -331,7 +331,7 @@ TEST_F(Field2D, TransferEdgeSearch) {
         for (int32_t p : c.list) list.add(p);
         EdgeList edges;
         double coeff[9] = {};
-        find_transfer_edges(1, c.nne, list, edges, kTemp, coeff);
+        find_transfer_edges(1, c.nne, list, edges, kTEMP, coeff);
         ASSERT_EQ(edges.count, int32_t(c.edges.size()));
         for (int32_t k = 0; k < edges.count; ++k)
             for (int32_t m = 0; m < 3; ++m)
@@ -354,7 +354,7 @@ TEST_F(Field2D, TransferEdgesAreBoundarySidesOfGeneratedMeshes) {
                         ly = 0.1f + float(rng() % 100) / 50.0f;
             SCOPED_TRACE(::testing::Message() << int(m) << ": " << nx << " x " << ny);
             SetUp();
-            activate({kTemp});
+            activate({kTEMP});
             egroup(PLANE2D);
             rectangle(m, nx, ny, lx, ly);
             const int32_t wx = lattice_nx(), wy = lattice_ny();
@@ -384,7 +384,7 @@ TEST_F(Field2D, TransferEdgesAreBoundarySidesOfGeneratedMeshes) {
                     if (transfer[size_t(core::IUE(core::LUE(e) + i))]) list.add(i);
                 EdgeList edges;
                 double coeff[9] = {};
-                find_transfer_edges(e, nne, list, edges, kTemp, coeff);
+                find_transfer_edges(e, nne, list, edges, kTEMP, coeff);
                 for (int32_t k = 0; k < edges.count; ++k) {
                     const int32_t a = edges.edge[k][0], b = edges.edge[k][1];
                     ASSERT_TRUE(b == a % c + 1 || a == b % c + 1)
@@ -408,7 +408,7 @@ TEST_F(Field2D, TransferEdgesAreBoundarySidesOfGeneratedMeshes) {
 class PhaseChange : public FieldModel {
   protected:
     float temperature_at_03(int32_t phase, float hm) {
-        activate({kTemp, kHt});
+        activate({kTEMP, kHT});
         core::PHASE = phase;
         egroup(PLANE2D, 1, 2);
         for (int32_t p : {core::kMpKX, core::kMpCP, core::kMpDENS}) mp(p, 1.0f);
@@ -416,18 +416,18 @@ class PhaseChange : public FieldModel {
         rc(core::kRcHH, 1.0f);
         core::DT = 0.001f;
         rectangle(Mesh::Q4, 40, 1, 1.0f, 0.05f);
-        for (int32_t j : {0, 2}) fix(kTemp, lattice(0, j), 1.0f);
+        for (int32_t j : {0, 2}) fix(kTEMP, lattice(0, j), 1.0f);
         const RoutineFn routine = phase == 0 ? RoutineFn(THER) : RoutineFn(HTHER);
         for (int32_t step = 0; step < 200; ++step) {
             for (int32_t it = 0; it < 6; ++it) {
                 solve(3, routine);
-                copy(2, 4, kTemp);
-                copy(2, 4, kHt);
+                copy(2, 4, kTEMP);
+                copy(2, 4, kHT);
             }
-            copy(2, 3, kTemp);
-            copy(2, 3, kHt);
+            copy(2, 3, kTEMP);
+            copy(2, 3, kHT);
         }
-        return value(2, kTemp, lattice(24, 0));
+        return value(2, kTEMP, lattice(24, 0));
     }
 };
 
@@ -482,7 +482,7 @@ TEST_F(PhaseChange, EnthalpyRowsFollowTheStateOfTheNode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        activate({kTemp, kHt});
+        activate({kTEMP, kHT});
         core::PHASE = 1;
         egroup(PLANE2D, c.trans, 2);
         mp(core::kMpCP, 2.0f);
@@ -492,9 +492,9 @@ TEST_F(PhaseChange, EnthalpyRowsFollowTheStateOfTheNode) {
         rc(core::kRcHH, 1.0f);
         rectangle(Mesh::Q4, 1, 1, 1.0f, 1.0f);
         for (int32_t n = 1; n <= 4; ++n) {
-            value(4, kTemp, n) = c.t[n - 1];
-            value(4, kHt, n) = c.h[n - 1];
-            if (c.prescribed) fix(kTemp, n, c.t[n - 1]);
+            value(4, kTEMP, n) = c.t[n - 1];
+            value(4, kHT, n) = c.h[n - 1];
+            if (c.prescribed) fix(kTEMP, n, c.t[n - 1]);
         }
         double es[576], er[24];
         HTHER(0, 1, 8, 4, es, er);

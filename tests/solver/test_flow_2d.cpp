@@ -35,8 +35,8 @@ class Channel : public FieldModel {
         for (int32_t n = 1; n <= core::ND; ++n) {
             const bool in = at_inlet(n) || (outlet && at_outlet(n));
             if (on_wall(n) || in) {
-                fix(kVx, n, in ? poiseuille(core::YND(n)) : 0.0f);
-                fix(kVy, n, 0.0f);
+                fix(kVX, n, in ? poiseuille(core::YND(n)) : 0.0f);
+                fix(kVY, n, 0.0f);
             }
         }
     }
@@ -44,7 +44,7 @@ class Channel : public FieldModel {
     void steps(int32_t count, const RoutineFn& routine) {
         for (int32_t s = 0; s < count; ++s) {
             solve(2, routine);
-            for (int32_t k : {kVx, kVy, kPres}) {
+            for (int32_t k : {kVX, kVY, kPRES}) {
                 copy(2, 3, k);
                 copy(2, 4, k);
             }
@@ -53,9 +53,9 @@ class Channel : public FieldModel {
     void expect_profile(float tol, bool interior_only) {
         for (int32_t n = 1; n <= core::ND; ++n) {
             if (interior_only && (at_inlet(n) || at_outlet(n))) continue;
-            EXPECT_NEAR(value(2, kVx, n), poiseuille(core::YND(n)), tol)
+            EXPECT_NEAR(value(2, kVX, n), poiseuille(core::YND(n)), tol)
                 << core::XND(n) << "," << core::YND(n);
-            EXPECT_NEAR(value(2, kVy, n), 0.0f, tol);
+            EXPECT_NEAR(value(2, kVY, n), 0.0f, tol);
         }
     }
 };
@@ -72,7 +72,7 @@ TEST_F(Channel, VelocityPressurePoiseuille) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        activate({kVx, kVy, kPres});
+        activate({kVX, kVY, kPRES});
         build(c.mesh, c.fn == FLUVP ? 1 : 2, 8, 4, 1.0e-3f);
         LAMBDA = 1.0e6f;
         fix_velocities(false);
@@ -80,7 +80,7 @@ TEST_F(Channel, VelocityPressurePoiseuille) {
         expect_profile(0.01f, false);
         // Outlet pressure 0 by the free outflow; the drop is 12 mu U L / h^2.
         for (int32_t j = 0; j <= lattice_ny(); j += 2)
-            EXPECT_NEAR(value(2, kPres, lattice(0, j)), 12.0f * kL, 0.5f);
+            EXPECT_NEAR(value(2, kPRES, lattice(0, j)), 12.0f * kL, 0.5f);
         POWERF = 0.0f;
         ASSERT_EQ(run(1, 2, c.fn), felib::kFrontSolved);
         EXPECT_NEAR(POWERF, 12.0f * kL, 0.5f); // pressure drop times the flow 1
@@ -99,7 +99,7 @@ TEST_F(Channel, PenaltyAndMinimumDissipationPoiseuille) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        activate({kVx, kVy});
+        activate({kVX, kVY});
         build(Mesh::Q8, c.type, 8, 4, c.type == 4 ? 1.0e-3f : 0.0f, 0, 2);
         LAMBDA = 1.0e5f;
         fix_velocities(c.outlet);
@@ -114,63 +114,63 @@ TEST_F(Channel, MinimumKineticEnergyUniformFlow) {
     for (float dt : {1.0f, 0.5f}) {
         SCOPED_TRACE(dt);
         SetUp();
-        activate({kVx, kVy, kPres});
+        activate({kVX, kVY, kPRES});
         build(Mesh::T6, 3, 4, 2, 1.0f, 0, 7);
         core::DT = dt;
         for (int32_t n = 1; n <= core::ND; ++n) {
-            if (at_inlet(n)) fix(kVx, n, 1.0f);
-            if (at_inlet(n) || on_wall(n)) fix(kVy, n, 0.0f);
+            if (at_inlet(n)) fix(kVX, n, 1.0f);
+            if (at_inlet(n) || on_wall(n)) fix(kVY, n, 0.0f);
         }
         solve(2, FLMIKE);
         for (int32_t n = 1; n <= core::ND; ++n) {
-            EXPECT_NEAR(value(2, kVx, n), 1.0f, 1e-4f);
-            EXPECT_NEAR(value(2, kVy, n), 0.0f, 1e-4f);
+            EXPECT_NEAR(value(2, kVX, n), 1.0f, 1e-4f);
+            EXPECT_NEAR(value(2, kVY, n), 0.0f, 1e-4f);
         }
-        EXPECT_NEAR(value(2, kPres, lattice(0, 0)), 2.0f * kL / dt, 1e-3f);
+        EXPECT_NEAR(value(2, kPRES, lattice(0, 0)), 2.0f * kL / dt, 1e-3f);
     }
 }
 
 TEST_F(Channel, StreamFunctionCreepingPoiseuille) {
-    activate({kVx, kVy, kPs, kPsx, kPsy});
+    activate({kVX, kVY, kPS, kPSX, kPSY});
     build(Mesh::T3, 8, 16, 4, 1.0f); // square cells: the cubic triangle dislikes long ones
     for (int32_t n = 1; n <= core::ND; ++n) {
         if (!on_wall(n) && !at_inlet(n) && !at_outlet(n)) continue;
         const float y = core::YND(n);
-        fix(kPs, n, poiseuille_psi(y));
-        fix(kPsx, n, 0.0f);
-        fix(kPsy, n, poiseuille(y));
+        fix(kPS, n, poiseuille_psi(y));
+        fix(kPSX, n, 0.0f);
+        fix(kPSY, n, poiseuille(y));
     }
     solve(2, FLCREE);
     ASSERT_EQ(run(1, 2, FLCREE), felib::kFrontSolved);
     for (int32_t n = 1; n <= core::ND; ++n) {
         const float y = core::YND(n);
-        EXPECT_NEAR(value(2, kPs, n), poiseuille_psi(y), 0.005f);
-        EXPECT_NEAR(value(3, kVx, n), poiseuille(y), 0.03f); // written by the post-processing
-        EXPECT_NEAR(value(3, kVy, n), 0.0f, 0.03f);
+        EXPECT_NEAR(value(2, kPS, n), poiseuille_psi(y), 0.005f);
+        EXPECT_NEAR(value(3, kVX, n), poiseuille(y), 0.03f); // written by the post-processing
+        EXPECT_NEAR(value(3, kVY, n), 0.0f, 0.03f);
     }
 }
 
 // Couette flow u = y: psi = y^2 / 2, reached by implicit steps from rest.
 TEST_F(Channel, StreamFunctionCouetteByTimeSteps) {
-    activate({kVx, kVy, kPs, kPsx, kPsy});
+    activate({kVX, kVY, kPS, kPSX, kPSY});
     build(Mesh::T3, 6, 4, 2, 1.0e-3f);
     core::DT = 100.0f;
     for (int32_t n = 1; n <= core::ND; ++n) {
         if (!on_wall(n) && !at_inlet(n) && !at_outlet(n)) continue;
         const float y = core::YND(n);
-        fix(kPs, n, 0.5f * y * y);
-        fix(kPsx, n, 0.0f);
-        fix(kPsy, n, y);
+        fix(kPS, n, 0.5f * y * y);
+        fix(kPSX, n, 0.0f);
+        fix(kPSY, n, y);
     }
     for (int32_t s = 0; s < 3; ++s) {
         solve(2, FLPSIN);
         ASSERT_EQ(run(1, 2, FLPSIN), felib::kFrontSolved);
-        for (int32_t k : {kPs, kPsx, kPsy}) copy(2, 3, k);
+        for (int32_t k : {kPS, kPSX, kPSY}) copy(2, 3, k);
     }
     for (int32_t n = 1; n <= core::ND; ++n) {
         const float y = core::YND(n);
-        EXPECT_NEAR(value(2, kPs, n), 0.5f * y * y, 1e-3f);
-        EXPECT_NEAR(value(3, kVx, n), y, 1e-3f);
+        EXPECT_NEAR(value(2, kPS, n), 0.5f * y * y, 1e-3f);
+        EXPECT_NEAR(value(3, kVX, n), y, 1e-3f);
     }
 }
 
@@ -180,14 +180,14 @@ TEST_F(Channel, VorticityStreamFunctionPoiseuille) {
     for (bool care : {false, true}) {
         SCOPED_TRACE(care ? "FLCARE" : "FLPSOM");
         SetUp();
-        activate({kOmg, kPs});
+        activate({kOMG, kPS});
         build(Mesh::Q8, care ? 10 : 9, 8, 4, 1.0f);
         const ElementRoutine fn = care ? FLCARE : FLPSOM;
         for (int32_t n = 1; n <= core::ND; ++n) {
             if (!on_wall(n) && !at_inlet(n) && !at_outlet(n)) continue;
             const float y = core::YND(n);
-            fix(kPs, n, poiseuille_psi(y));
-            if (!care) fix(kOmg, n, 6.0f - 12.0f * y);
+            fix(kPS, n, poiseuille_psi(y));
+            if (!care) fix(kOMG, n, 6.0f - 12.0f * y);
         }
         for (int32_t s = 0; s < 2; ++s) {
             solve(2, fn);
@@ -195,11 +195,11 @@ TEST_F(Channel, VorticityStreamFunctionPoiseuille) {
         }
         for (int32_t n = 1; n <= core::ND; ++n) {
             const float y = core::YND(n);
-            EXPECT_NEAR(value(2, kPs, n), poiseuille_psi(y), 0.005f);
-            EXPECT_NEAR(value(2, kOmg, n), 6.0f - 12.0f * y, care ? 0.3f : 0.02f);
+            EXPECT_NEAR(value(2, kPS, n), poiseuille_psi(y), 0.005f);
+            EXPECT_NEAR(value(2, kOMG, n), 6.0f - 12.0f * y, care ? 0.3f : 0.02f);
         }
         // The element mean velocity: (psi(top) - psi(bottom)) / height, along the flow.
-        const int32_t cvx = epar_col(FLOW2D, kQVx), cvy = epar_col(FLOW2D, kQVy);
+        const int32_t cvx = epar_col(FLOW2D, kEVX), cvy = epar_col(FLOW2D, kEVY);
         for (int32_t e = 1; e <= core::NE; ++e) {
             const float y0 = core::YND(std::abs(core::IUE(core::LUE(e) + 1)));
             const float y1 = core::YND(std::abs(core::IUE(core::LUE(e) + 3)));
@@ -212,7 +212,7 @@ TEST_F(Channel, VorticityStreamFunctionPoiseuille) {
 }
 
 TEST_F(Channel, ZeroViscosityStopsTheRun) {
-    activate({kVx, kVy, kPres});
+    activate({kVX, kVY, kPRES});
     build(Mesh::Q4, 1, 1, 1, 1.0f);
     core::MUE(1) = 5; // a quadrilateral with its pressure node
     core::IUE(5) = add_node(2.0f, 0.5f);
@@ -225,7 +225,7 @@ TEST_F(Channel, ZeroViscosityStopsTheRun) {
 // An element form a routine does not take adds nothing, instead of the previous element's
 // matrix left in the solver's arrays.
 TEST_F(Channel, UnacceptedFormsAddNothing) {
-    activate({kVx, kVy, kPres});
+    activate({kVX, kVY, kPRES});
     build(Mesh::Q4, 3, 1, 1, 1.0f);
     struct Case {
         const char* name;

@@ -52,9 +52,9 @@ std::vector<uint64_t> KeptShapes::histories(const Case& c, bool kept, uint32_t s
     put_function(3, "1+0.1*TEMP");
     core::NFUN = 3;
     if (c.joule)
-        activate({kTemp, kVolt, kVx, kVy});
+        activate({kTEMP, kVOLT, kVX, kVY});
     else
-        activate({kTemp, kVx, kVy});
+        activate({kTEMP, kVX, kVY});
     egroup(PLANE2D, 1, c.gauss, c.axis);
     core::EGTAB(1, fields::kEgHeat) = 1;
     core::EGTAB(1, fields::kEgHsink) = *c.sink ? 2 : 0;
@@ -89,10 +89,10 @@ std::vector<uint64_t> KeptShapes::histories(const Case& c, bool kept, uint32_t s
     for (int step = 1; step <= 4; ++step) {
         core::TIME = 0.01f * float(step);
         for (int32_t n = 1; n <= core::ND; ++n) {
-            for (int32_t s : {2, 3, 4}) value(s, kTemp, n) = u(rng);
-            value(3, kVx, n) = u(rng) - 0.5f;
-            value(3, kVy, n) = u(rng) - 0.5f;
-            if (c.joule) value(3, kVolt, n) = 2.0f * core::XND(n) + 0.1f * u(rng);
+            for (int32_t s : {2, 3, 4}) value(s, kTEMP, n) = u(rng);
+            value(3, kVX, n) = u(rng) - 0.5f;
+            value(3, kVY, n) = u(rng) - 0.5f;
+            if (c.joule) value(3, kVOLT, n) = 2.0f * core::XND(n) + 0.1f * u(rng);
         }
         core::setr(31, u(rng));                  // CN
         core::setr(41, step == 2 ? 1.0f : 0.5f); // A: 1/(A-1) fails at step 2
@@ -109,8 +109,8 @@ std::vector<uint64_t> KeptShapes::histories(const Case& c, bool kept, uint32_t s
             fields::gather(ie, nne, e);
             bits(out, fields::source_heat(e, ie % 2 == 0));
             bits(out, fields::store_centre_gradient(e));
-            bits(out, fields::get_epar(e, kQTx, true));
-            bits(out, fields::get_epar(e, kQTy, true));
+            bits(out, fields::get_epar(e, kETX, true));
+            bits(out, fields::get_epar(e, kETY, true));
             out.push_back(uint64_t(uint32_t(core::EvalStatus[1])));
             out.push_back(uint64_t(uint32_t(core::geti(47))));
         }

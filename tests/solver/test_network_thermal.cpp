@@ -47,7 +47,7 @@ TEST_F(NetworkThermal, PipeCoolsAlongTheFlowExponentially) {
     for (int32_t i = 1; i <= n; ++i) {
         node(0.5f * float(i));
         const int32_t e = element({first + i - 1, first + i});
-        epar(e, kPIPE2D, kQEQ) = q;
+        epar(e, kPIPE2D, kEQ) = q;
     }
     const std::vector<double> t = chain(HEXC, n, 1);
     EXPECT_NEAR(t[n / 2], std::exp(-0.5), 0.005);
@@ -58,7 +58,7 @@ TEST_F(NetworkThermal, PipeCoolsAlongTheFlowExponentially) {
 TEST_F(NetworkThermal, CapacityMatricesByKindAndDirection) {
     const float C = kA * 1000 * 4180;
     const int32_t p = pipe(2);
-    epar(p, kPIPE2D, kQEQ) = 1e-6f;
+    epar(p, kPIPE2D, kEQ) = 1e-6f;
     const Element c = capacity(HEXC, p); // UPW = 0: the consistent symmetric matrix
     EXPECT_NEAR(c.k(1, 1), C * 2 / 3, 1e-5f * C);
     EXPECT_NEAR(c.k(1, 2), C * 2 / 6, 1e-5f * C);
@@ -69,7 +69,7 @@ TEST_F(NetworkThermal, CapacityMatricesByKindAndDirection) {
     rc(2, kRcVOL) = 0.004f;
     const int32_t t = element({node(10), node(12)}, 2, 2);
     for (float q : {1e-6f, 0.0f, -1e-6f}) {
-        epar(t, kCSTR, kQEQ) = q;
+        epar(t, kCSTR, kEQ) = q;
         const Element ct = capacity(HEXC, t, 2);
         const float cl = 0.004f * 1000 * 4180;
         const int32_t d = q >= 0 ? 2 : 1;
@@ -81,7 +81,7 @@ TEST_F(NetworkThermal, CapacityMatricesByKindAndDirection) {
 
 TEST_F(NetworkThermal, UpwindingOnlyAboveTheSmallestPeclet) {
     const int32_t e = pipe(1);
-    epar(e, kPIPE2D, kQEQ) = 1e-14f; // Pe = v L / a well below 0.01
+    epar(e, kPIPE2D, kEQ) = 1e-14f; // Pe = v L / a well below 0.01
     const Element plain = call(HEXC, 0, e, 2);
     UPW = 1;
     const Element upw = call(HEXC, 0, e, 2);
@@ -92,8 +92,8 @@ TEST_F(NetworkThermal, UpwindingOnlyAboveTheSmallestPeclet) {
     DEBUG = 1;
     NELEQ = 11;
     TAUD = 1000;
-    epar(e, kPIPE2D, kQERE) = 100;
-    epar(e, kPIPE2D, kQEQ) = 1e-6f;
+    epar(e, kPIPE2D, kERE) = 100;
+    epar(e, kPIPE2D, kEQ) = 1e-6f;
     call(HEXC, 0, e, 2);
     ASSERT_FALSE(console->lines.empty());
     EXPECT_EQ(console->lines.back().substr(0, 31), " HEXC: E001 Taylor-LAMINAR ae/a");
@@ -115,7 +115,7 @@ TEST_F(NetworkThermal, NodalExchangeAndZeroFlowWarning) {
 TEST_F(NetworkThermal, FoulingGrowsAndPowerSums) {
     const int32_t e = pipe(1);
     for (int32_t i : {1, 2}) val(4, kTemp, node_of(e, i)) = 50;
-    epar(e, kPIPE2D, kQERE) = 1;
+    epar(e, kPIPE2D, kERE) = 1;
     DT = 100;
     table(5, 1, 0, {{0.0f, 2e-6f}});
     const double ebert = 8.39 * std::exp(-68000 / (8.314 * 323));
@@ -133,11 +133,11 @@ TEST_F(NetworkThermal, FoulingGrowsAndPowerSums) {
     for (const Case& c : cases) {
         eg(1, kEgTrans) = c.trans;
         RT = c.rt;
-        epar(e, kPIPE2D, kQETAU) = c.tau;
-        epar(e, kPIPE2D, kQEFOUL) = c.before;
+        epar(e, kPIPE2D, kETAU) = c.tau;
+        epar(e, kPIPE2D, kEFOUL) = c.before;
         call(HEXC, 1, e, 2);
-        EXPECT_NEAR(epar(e, kPIPE2D, kQEFOUL), c.after, 1e-4f * c.after + 1e-15f) << c.rt;
-        EXPECT_FLOAT_EQ(epar(e, kPIPE2D, kQETMEAN), 50.0f);
+        EXPECT_NEAR(epar(e, kPIPE2D, kEFOUL), c.after, 1e-4f * c.after + 1e-15f) << c.rt;
+        EXPECT_FLOAT_EQ(epar(e, kPIPE2D, kETMEAN), 50.0f);
     }
     // Joule heat of 1 V across one metre at 1e6 S/m.
     OHMI = 1;
@@ -168,7 +168,7 @@ TEST_F(NetworkThermal, FourNodeExchangerCouplesTwoPipes) {
     EXPECT_FLOAT_EQ(EPAR(x, 7), 1000.0f);
 
     // With flow in pipe 2 its stream results appear in columns 2, 4, 6, 10 and 12.
-    epar(p2, kPIPE2D, kQEQ) = 2e-5f;
+    epar(p2, kPIPE2D, kEQ) = 2e-5f;
     val(4, kTemp, node_of(p2, 1)) = 80;
     val(4, kTemp, node_of(p2, 2)) = 70;
     call(HEXC, 1, x, 4);

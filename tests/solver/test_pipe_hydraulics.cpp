@@ -46,20 +46,20 @@ TEST_F(PipeFlow, LaminarPipeFollowsHagenPoiseuille) {
 
     call(PIPE2, 1, e, 2);
     const double Q = 10 * K, V = Q / (3.141593 * 1e-4);
-    EXPECT_NEAR(epar(e, kPIPE2D, kQEQ), Q, 1e-4 * Q);
-    EXPECT_NEAR(epar(e, kPIPE2D, kQEVX), V, 1e-4 * V);
-    EXPECT_NEAR(epar(e, kPIPE2D, kQERE), 1000 * V * 0.02 / 1e-3, 0.05);
-    EXPECT_FLOAT_EQ(epar(e, kPIPE2D, kQETAU), 10 * 0.01f / 20);
+    EXPECT_NEAR(epar(e, kPIPE2D, kEQ), Q, 1e-4 * Q);
+    EXPECT_NEAR(epar(e, kPIPE2D, kEVX), V, 1e-4 * V);
+    EXPECT_NEAR(epar(e, kPIPE2D, kERE), 1000 * V * 0.02 / 1e-3, 0.05);
+    EXPECT_FLOAT_EQ(epar(e, kPIPE2D, kETAU), 10 * 0.01f / 20);
     EXPECT_NEAR(POWERF, 10 * Q, 1e-4 * 10 * Q);
-    for (int32_t q : {kQEQ, kQERE, kQETAU, kQEVX}) EXPECT_EQ(KEPF(kPIPE2D, KNEP(kPIPE2D, q)), 1);
-    EXPECT_FLOAT_EQ(epar(e, kPIPE2D, kQENU), 0.0f); // the mean temperature (all 0 here)
+    for (int32_t q : {kEQ, kERE, kETAU, kEVX}) EXPECT_EQ(KEPF(kPIPE2D, KNEP(kPIPE2D, q)), 1);
+    EXPECT_FLOAT_EQ(epar(e, kPIPE2D, kENU), 0.0f); // the mean temperature (all 0 here)
 }
 
 TEST_F(PipeFlow, TurbulentPipeFollowsDarcyWeisbach) {
     rc(1, kRcRA) = 1e-4f;
     const int32_t e = pipe_with(100, 0.05f, 20000, 0);
     call(PIPE2, 1, e, 2);
-    const double V = epar(e, kPIPE2D, kQEVX), Re = epar(e, kPIPE2D, kQERE);
+    const double V = epar(e, kPIPE2D, kEVX), Re = epar(e, kPIPE2D, kERE);
     EXPECT_GT(Re, 2300);
     EXPECT_NEAR(Re, 1000 * V * 0.05 / 1e-3, 1e-4 * Re);
     const double dp = churchill(Re, 1e-4 / 0.05) * (100 / 0.05) * 1000 * V * V / 2;
@@ -82,8 +82,8 @@ TEST_F(PipeFlow, ParallelPipesGravityAndLoadedNodes) {
     EXPECT_FLOAT_EQ(three.r(1), 3 * one.r(1));
     EXPECT_EQ(three.r(2), 0.0f); // a loaded node gets no element load
     call(PIPE2, 1, e, 2);
-    EXPECT_LT(epar(e, kPIPE2D, kQEQ), 0.0f);
-    EXPECT_NEAR(-epar(e, kPIPE2D, kQEQ) * 1000, one.r(1), 1e-3f * one.r(1));
+    EXPECT_LT(epar(e, kPIPE2D, kEQ), 0.0f);
+    EXPECT_NEAR(-epar(e, kPIPE2D, kEQ) * 1000, one.r(1), 1e-3f * one.r(1));
 }
 
 TEST_F(PipeFlow, SectionsDerivedAndWrittenBack) {
@@ -126,13 +126,13 @@ TEST_F(PipeFlow, PackedBedOnlyWithinItsPorosityRange) {
     for (float eps : {0.001f, 0.995f, 0.99f, 0.4f}) {
         rc(1, kRcEPS) = eps;
         call(PIPE2, 1, e, 2);
-        const double q = epar(e, kPIPE2D, kQEQ);
+        const double q = epar(e, kPIPE2D, kEQ);
         const bool packed = eps > 0.001f && eps <= 0.99f;
         if (!packed) {
             EXPECT_NEAR(q, 0.001 * hp, 1e-3 * 0.001 * hp) << eps;
         } else {
             EXPECT_LT(q, 0.1 * 0.001 * hp) << eps; // the packing resists far more
-            EXPECT_NEAR(epar(e, kPIPE2D, kQEVX), q / (3.141593 * 0.0025),
+            EXPECT_NEAR(epar(e, kPIPE2D, kEVX), q / (3.141593 * 0.0025),
                         1e-5 * std::fabs(q) / 0.0078)
                 << eps;
         }
@@ -148,25 +148,25 @@ TEST_F(PipeFlow, ShearDependentViscosityByTheFlowIntegral) {
     MPFUN(1, kMpVISC) = 12;
     call(PIPE2, 1, e, 2);
     const double q_newton = 10 * 3.14159 * 1e-8 / (8 * 1e-3 * 10);
-    EXPECT_NEAR(epar(e, kPIPE2D, kQEQ), q_newton, 1e-3 * q_newton);
-    EXPECT_FLOAT_EQ(epar(e, kPIPE2D, kQENU), 50.0f); // no boundary layer: the wall is at Tm
+    EXPECT_NEAR(epar(e, kPIPE2D, kEQ), q_newton, 1e-3 * q_newton);
+    EXPECT_FLOAT_EQ(epar(e, kPIPE2D, kENU), 50.0f); // no boundary layer: the wall is at Tm
 
     // Shear thinning: the viscosity halves towards the wall shear stress; more flow.
     table(12, 1, 8, {{0.0f, 1.0f}, {0.005f, 0.5f}});
     call(PIPE2, 1, e, 2);
-    EXPECT_GT(epar(e, kPIPE2D, kQEQ), 1.2 * q_newton);
-    EXPECT_LT(epar(e, kPIPE2D, kQEQ), 2.0 * q_newton);
+    EXPECT_GT(epar(e, kPIPE2D, kEQ), 1.2 * q_newton);
+    EXPECT_LT(epar(e, kPIPE2D, kEQ), 2.0 * q_newton);
 
     // A cooled wall behind a boundary layer: the wall temperature lies between TE and Tm.
-    epar(e, kPIPE2D, kQEQZ) = 0.005f;
+    epar(e, kPIPE2D, kEQZ) = 0.005f;
     rc(1, kRcALPHA) = 100;
     rc(1, kRcTE) = 10;
     call(PIPE2, 1, e, 2);
-    EXPECT_LT(epar(e, kPIPE2D, kQENU), 50.0f);
-    EXPECT_GT(epar(e, kPIPE2D, kQENU), 10.0f);
+    EXPECT_LT(epar(e, kPIPE2D, kENU), 50.0f);
+    EXPECT_GT(epar(e, kPIPE2D, kENU), 10.0f);
     rc(1, kRcTE) = 50; // outside at the mean temperature: no profile
     call(PIPE2, 1, e, 2);
-    EXPECT_NEAR(epar(e, kPIPE2D, kQENU), 50.0f, 1e-3f);
+    EXPECT_NEAR(epar(e, kPIPE2D, kENU), 50.0f, 1e-3f);
 }
 
 class Pump : public PipeFlow {
@@ -218,7 +218,7 @@ TEST_F(Pump, CharacteristicBranches) {
 
 TEST_F(Pump, HyperbolaAndUnderRelaxationBelowQmin) {
     RELFAKT = 0.5f;
-    epar(e, kPUMP, kQEQ) = 0.004f;
+    epar(e, kPUMP, kEQ) = 0.004f;
     // Far beyond the quadratic's range the hyperbola Qmin dpmin / h holds, below Qmin.
     EXPECT_NEAR(flow(0, 400000), 0.5f * 5e-5f + 0.5f * 0.004f, 1e-8f);
     EXPECT_TRUE(journal_has("was corrected by hyperbolic function Q= 0.500E-04"));

@@ -84,7 +84,7 @@ TEST_F(Solids, ConductionPatchTestReproducesLinearTemperature) {
     for (Solid s : {Solid::Tet4, Solid::Hex8, Solid::Hex20}) {
         SCOPED_TRACE(int(s));
         SetUp();
-        activate({kTemp});
+        activate({kTEMP});
         egroup(SOLID, 0, s == Solid::Tet4 ? 1 : 3);
         mp(core::kMpKX, 3.0f);
         box(s, 2, 2, 2, 1.0f, 1.0f, 1.0f);
@@ -92,12 +92,12 @@ TEST_F(Solids, ConductionPatchTestReproducesLinearTemperature) {
             return 1.0f + 2.0f * core::XND(n) + 3.0f * core::YND(n) - core::ZND(n);
         };
         for (int32_t n = 1; n <= core::ND; ++n)
-            if (on_boundary(n, 1.0f, 1.0f, 1.0f)) fix(kTemp, n, exact(n));
+            if (on_boundary(n, 1.0f, 1.0f, 1.0f)) fix(kTEMP, n, exact(n));
         solve(3, THER3D);
-        for (int32_t n = 1; n <= core::ND; ++n) EXPECT_NEAR(value(2, kTemp, n), exact(n), 1e-4f);
+        for (int32_t n = 1; n <= core::ND; ++n) EXPECT_NEAR(value(2, kTEMP, n), exact(n), 1e-4f);
         ASSERT_EQ(run(1, 3, THER3D), felib::kFrontSolved);
         const float grad[3] = {2.0f, 3.0f, -1.0f};
-        const int32_t q[3] = {kQTx, kQTy, kQTz};
+        const int32_t q[3] = {kETX, kETY, kETZ};
         for (int32_t k = 0; k < 3; ++k) {
             const int32_t c = epar_col(SOLID, q[k]);
             EXPECT_EQ(core::KEPF(SOLID, c), 1);
@@ -109,7 +109,7 @@ TEST_F(Solids, ConductionPatchTestReproducesLinearTemperature) {
 // Every thousandth element reports its settings on the console; a field too narrow for its
 // value shows an asterisk.
 TEST_F(Solids, ProgressLineEveryThousandthElement) {
-    activate({kTemp});
+    activate({kTEMP});
     egroup(SOLID, 1, 2);
     core::EGTAB(1, kEgHeat) = 12;
     box(Solid::Hex8, 1, 1, 1, 1.0f, 1.0f, 1.0f);
@@ -132,37 +132,37 @@ TEST_F(Solids, TransferFaceGivesSeriesResistance) {
     for (Solid s : {Solid::Hex8, Solid::Hex20}) {
         SCOPED_TRACE(int(s));
         SetUp();
-        activate({kTemp});
+        activate({kTEMP});
         egroup(SOLID, 0, 2);
         mp(core::kMpKX, 5.0f);
         rc(kRcTE, 20.0f);
         box(s, 1, 1, 4, 0.5f, 0.5f, 2.0f);
         for (int32_t n = 1; n <= core::ND; ++n) {
-            if (core::ZND(n) == 0.0f) fix(kTemp, n, 100.0f);
-            if (core::ZND(n) == 2.0f) code(kTemp, n, 21, 10.0f);
+            if (core::ZND(n) == 0.0f) fix(kTEMP, n, 100.0f);
+            if (core::ZND(n) == 2.0f) code(kTEMP, n, 21, 10.0f);
         }
         solve(3, THER3D);
         const float q = 80.0f / (2.0f / 5.0f + 0.1f);
         for (int32_t n = 1; n <= core::ND; ++n)
-            EXPECT_NEAR(value(2, kTemp, n), 100.0f - q / 5.0f * core::ZND(n), 0.01f);
+            EXPECT_NEAR(value(2, kTEMP, n), 100.0f - q / 5.0f * core::ZND(n), 0.01f);
     }
 }
 
 TEST_F(Solids, JoulePowerBetweenPlates) {
-    activate({kVolt});
+    activate({kVOLT});
     egroup(SOLID, 0, 2);
     mp(core::kMpKAPPA, 2.0f);
     box(Solid::Hex8, 2, 2, 2, 1.0f, 1.0f, 0.5f);
     for (int32_t n = 1; n <= core::ND; ++n) {
-        if (core::ZND(n) == 0.0f) fix(kVolt, n, 0.0f);
-        if (core::ZND(n) == 0.5f) fix(kVolt, n, 10.0f);
+        if (core::ZND(n) == 0.0f) fix(kVOLT, n, 0.0f);
+        if (core::ZND(n) == 0.5f) fix(kVOLT, n, 10.0f);
     }
     POWERE = 0.0f;
     solve(1, ELEC3D);
     EXPECT_EQ(POWERE, 0.0f);
     for (int32_t n = 1; n <= core::ND; ++n)
-        EXPECT_NEAR(value(2, kVolt, n), 20.0f * core::ZND(n), 1e-4f);
-    copy(2, 4, kVolt);
+        EXPECT_NEAR(value(2, kVOLT, n), 20.0f * core::ZND(n), 1e-4f);
+    copy(2, 4, kVOLT);
     ASSERT_EQ(run(1, 1, ELEC3D), felib::kFrontSolved);
     EXPECT_NEAR(POWERE, 2.0f * 20.0f * 20.0f * 0.5f, 0.05f); // kappa E^2 V
 }
@@ -173,7 +173,7 @@ TEST_F(Solids, ConcentrationSourceIntegratesToVolume) {
     for (Solid s : {Solid::Tet4, Solid::Hex8, Solid::Hex20}) {
         SCOPED_TRACE(int(s));
         SetUp();
-        activate({kCa});
+        activate({kCA});
         egroup(SOLID, 0, 3);
         core::EGTAB(1, kEgCnSrc + 4) = 9;
         OHMI = 0;
@@ -193,7 +193,7 @@ TEST_F(Solids, ConcentrationSourceIntegratesToVolume) {
 // Creeping flow with the penalty: a linear shear u = z prescribed on the boundary is
 // divergence-free and harmonic, so the inner node takes it exactly.
 TEST_F(Solids, PenaltyFlowKeepsLinearShear) {
-    activate({kVx, kVy, kVz});
+    activate({kVX, kVY, kVZ});
     egroup(FLOW3D, 0, 2, 0, 4);
     mp(core::kMpVISC, 1.0f);
     mp(core::kMpDENS, 1.0f);
@@ -201,39 +201,39 @@ TEST_F(Solids, PenaltyFlowKeepsLinearShear) {
     box(Solid::Hex8, 2, 2, 2, 1.0f, 1.0f, 1.0f);
     for (int32_t n = 1; n <= core::ND; ++n)
         if (on_boundary(n, 1.0f, 1.0f, 1.0f)) {
-            fix(kVx, n, core::ZND(n));
-            fix(kVy, n, 0.0f);
-            fix(kVz, n, 0.0f);
+            fix(kVX, n, core::ZND(n));
+            fix(kVY, n, 0.0f);
+            fix(kVZ, n, 0.0f);
         }
     solve(2, FL3D);
     for (int32_t n = 1; n <= core::ND; ++n) {
-        EXPECT_NEAR(value(2, kVx, n), core::ZND(n), 1e-4f);
-        EXPECT_NEAR(value(2, kVy, n), 0.0f, 1e-4f);
-        EXPECT_NEAR(value(2, kVz, n), 0.0f, 1e-4f);
+        EXPECT_NEAR(value(2, kVX, n), core::ZND(n), 1e-4f);
+        EXPECT_NEAR(value(2, kVY, n), 0.0f, 1e-4f);
+        EXPECT_NEAR(value(2, kVZ, n), 0.0f, 1e-4f);
     }
 }
 
 // Poiseuille flow between the plates z = 0 and z = 1 with a free outlet: the profile
 // u = 6 z (1 - z) set at the inlet holds along the channel.
 TEST_F(Solids, PenaltyFlowPoiseuilleWithFreeOutlet) {
-    activate({kVx, kVy, kVz});
+    activate({kVX, kVY, kVZ});
     egroup(FLOW3D, 0, 2, 0, 4);
     mp(core::kMpVISC, 1.0f);
     LAMBDA = 1.0e5f;
     box(Solid::Hex8, 16, 1, 8, 4.0f, 0.25f, 1.0f);
     for (int32_t n = 1; n <= core::ND; ++n) {
         const float z = core::ZND(n);
-        fix(kVy, n, 0.0f);
+        fix(kVY, n, 0.0f);
         if (core::XND(n) == 0.0f || z == 0.0f || z == 1.0f) {
-            fix(kVx, n, core::XND(n) == 0.0f ? 6.0f * z * (1.0f - z) : 0.0f);
-            fix(kVz, n, 0.0f);
+            fix(kVX, n, core::XND(n) == 0.0f ? 6.0f * z * (1.0f - z) : 0.0f);
+            fix(kVZ, n, 0.0f);
         }
     }
     solve(2, FL3D);
     for (int32_t n = 1; n <= core::ND; ++n) {
         const float z = core::ZND(n);
-        EXPECT_NEAR(value(2, kVx, n), 6.0f * z * (1.0f - z), 0.01f);
-        EXPECT_NEAR(value(2, kVz, n), 0.0f, 0.01f);
+        EXPECT_NEAR(value(2, kVX, n), 6.0f * z * (1.0f - z), 0.01f);
+        EXPECT_NEAR(value(2, kVZ, n), 0.0f, 0.01f);
     }
 }
 

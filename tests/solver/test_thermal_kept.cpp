@@ -41,11 +41,11 @@ TEST_F(ThermalKept, SameDataSameEquationsAndChangedDataFormedAnew) {
         {"capacity", [](const std::vector<int32_t>&) { core::MPTAB(1, core::kMpCP) *= 3; }},
         {"thickness", [](const std::vector<int32_t>&) { core::RCTAB(1, core::kRcHH) *= 2; }},
         {"old temperature",
-         [](const std::vector<int32_t>& nodes) { value(3, kTemp, nodes[1]) += 0.25f; }},
+         [](const std::vector<int32_t>& nodes) { value(3, kTEMP, nodes[1]) += 0.25f; }},
         {"velocity",
          [](const std::vector<int32_t>& nodes) {
              CONV = 1;
-             value(3, kVx, nodes[0]) = 0.5f;
+             value(3, kVX, nodes[0]) = 0.5f;
          }},
         {"node moved", [](const std::vector<int32_t>& nodes) { core::XND(nodes[2]) += 0.01f; }},
         {"one bit of a coordinate",
@@ -59,7 +59,7 @@ TEST_F(ThermalKept, SameDataSameEquationsAndChangedDataFormedAnew) {
         for (const auto& c : changes) {
             SCOPED_TRACE(::testing::Message() << int(mesh) << ", " << c.name);
             SetUp();
-            activate({kTemp, kVx, kVy});
+            activate({kTEMP, kVX, kVY});
             egroup(PLANE2D, 1, 2);
             mp(core::kMpKX, 1.5f);
             mp(core::kMpCP, 2.0f);
@@ -73,7 +73,7 @@ TEST_F(ThermalKept, SameDataSameEquationsAndChangedDataFormedAnew) {
                 nodes.push_back(core::IUE(i));
             const int32_t nne = int32_t(nodes.size());
             for (int32_t n = 1; n <= core::ND; ++n) core::XND(n) += 0.02f * u(rng);
-            for (int32_t n : nodes) value(3, kTemp, n) = value(4, kTemp, n) = u(rng);
+            for (int32_t n : nodes) value(3, kTEMP, n) = value(4, kTEMP, n) = u(rng);
             const int32_t ie = add_element(nodes);
             const Equations first = formed(ie, nne);
             EXPECT_TRUE(formed(ie, nne) == first);

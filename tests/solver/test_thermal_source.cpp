@@ -31,7 +31,7 @@ std::vector<uint64_t> ThermalSource::histories(Mesh mesh, const char* source, co
     put_function(1, source);
     put_function(2, sink);
     core::NFUN = 2;
-    activate({kTemp});
+    activate({kTEMP});
     egroup(12, 1, 2);
     core::EGTAB(1, fields::kEgHeat) = 1;
     core::EGTAB(1, fields::kEgHsink) = 2;
@@ -51,7 +51,7 @@ std::vector<uint64_t> ThermalSource::histories(Mesh mesh, const char* source, co
     std::vector<uint64_t> out;
     for (int step = 1; step <= 4; ++step) {
         core::TIME = 0.01f * float(step);
-        for (int32_t n : nodes) value(3, kTemp, n) = value(4, kTemp, n) = u(rng);
+        for (int32_t n : nodes) value(3, kTEMP, n) = value(4, kTEMP, n) = u(rng);
         core::setr(31, u(rng)); // CN
         double estif[81] = {}, erhs[9] = {};
         THER(0, ie, nne, nne, estif, erhs);

@@ -46,9 +46,9 @@ QDialog* linkDialog(PageHost& w, ProgramState& st, int form) {
     case 4:
         return dialogOf<KLinkDialog>(w, "form4", st);
     case 8:
-        return dialogOf<MacroDialog>(w, "form8", st, false);
+        return dialogOf<MacroDialog>(w, kExecuteMacroForm.section, st, kExecuteMacroForm);
     case 12:
-        return dialogOf<MacroDialog>(w, "form12", st, true);
+        return dialogOf<MacroDialog>(w, kUrlLinkForm.section, st, kUrlLinkForm);
     case 11:
         return dialogOf<PageLinkDialog>(w, "form11", st, PageLinkKind::Popup);
     case 14:
@@ -116,7 +116,8 @@ void insertJumpToTargetCommand(PageHost& w, ProgramState& st) {
 
 void insertMacroCommand(PageHost& w, ProgramState& st, bool url) {
     if (!hasPages(w, st)) return;
-    auto* d = dialogOf<MacroDialog>(w, url ? "form12" : "form8", st, url);
+    const MacroForm& form = url ? kUrlLinkForm : kExecuteMacroForm;
+    auto* d = dialogOf<MacroDialog>(w, form.section, st, form);
     const std::string sel = selectionOf(w);
     d->hotspotEdit()->setText(toQ(sel));
     d->targetEdit()->clear();

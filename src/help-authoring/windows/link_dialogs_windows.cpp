@@ -415,20 +415,55 @@ void KLinkDialog::done(int r) {
 
 // ---- Execute macro / URL link ----
 
-MacroDialog::MacroDialog(PageHost* w, ProgramState& st, bool url)
-    : LinkListDialog(w, st, url ? "form12" : "form8", {"Page", "Header", "Topic ID"}, false),
-      url_(url) {
-    st_.event(url ? "Form12 - 'Insert URL link (web or E-mail address)' window is being created"
-                  : "Form8 - 'Insert Execute macro' window is being created");
-    destroyedLine_ = url ? "Destroying Form12 - 'Insert URL link (web or E-mail address)' window"
-                         : "Destroying Form8 - 'Insert Execute macro' window";
-    setWindowTitle(url ? " Insert URL link (web or E-mail address)" : " Insert Execute macro");
-    resize(int(st_.ini.readInteger(section_, "width", url ? 532 : 520)),
-           int(st_.ini.readInteger(section_, "height", url ? 379 : 390)));
+const MacroForm kExecuteMacroForm{
+    .section = "form8",
+    .title = " Insert Execute macro",
+    .width = 520,
+    .height = 390,
+    .creating = "Form8 - 'Insert Execute macro' window is being created",
+    .created = nullptr,
+    .destroying = "Destroying Form8 - 'Insert Execute macro' window",
+    .shortcut = "Insert shortcut bitmap:",
+    .target_label = "&File (required):",
+    .target_name = "EditProgramFilename",
+    .target_missing = "File name is required!",
+    .arguments = true,
+    .list_head = "Select a popup page to show if file execution fails:",
+    .add_http = false,
+    .example_hotspot = "Run Calculator",
+    .example_target = "calc.exe",
+    .help = 26};
+
+const MacroForm kUrlLinkForm{
+    .section = "form12",
+    .title = " Insert URL link (web or E-mail address)",
+    .width = 532,
+    .height = 379,
+    .creating = "Form12 - 'Insert URL link (web or E-mail address)' window is being created",
+    .created = "Form12 - 'Insert URL link (web or E-mail address)' window has been created",
+    .destroying = "Destroying Form12 - 'Insert URL link (web or E-mail address)' window",
+    .shortcut = "&Insert shortcut bitmap:",
+    .target_label = "&URL (required):",
+    .target_name = "EditURL",
+    .target_missing = "URL is required!",
+    .arguments = false,
+    .list_head = "Select a popup page to show if link fails:",
+    .add_http = true,
+    .example_hotspot = "Visit the example web site",
+    .example_target = "http://www.example.com",
+    .help = 25};
+
+MacroDialog::MacroDialog(PageHost* w, ProgramState& st, const MacroForm& form)
+    : LinkListDialog(w, st, form.section, {"Page", "Header", "Topic ID"}, false), form_(form) {
+    st_.event(form.creating);
+    destroyedLine_ = form.destroying;
+    setWindowTitle(form.title);
+    resize(int(st_.ini.readInteger(section_, "width", form.width)),
+           int(st_.ini.readInteger(section_, "height", form.height)));
     auto* grid = new QGridLayout(this);
     makeHotspotRow(this, "&Hotspot text (required):", false);
     hotspot_->setObjectName("EditHotspotText");
-    shortcut_ = new QCheckBox(url ? "&Insert shortcut bitmap:" : "Insert shortcut bitmap:", this);
+    shortcut_ = new QCheckBox(form.shortcut, this);
     shortcut_->setObjectName("CBoxInsertShortcutBitmap");
     // The picture of the bitmap, just right of the box.
     auto* shortcutRow = new QHBoxLayout;
@@ -441,16 +476,16 @@ MacroDialog::MacroDialog(PageHost* w, ProgramState& st, bool url)
     shortcutRow->addWidget(picture);
     shortcutRow->addStretch();
     grid->addLayout(shortcutRow, 2, 0);
-    auto* targetLabel = new QLabel(url ? "&URL (required):" : "&File (required):", this);
+    auto* targetLabel = new QLabel(form.target_label, this);
     targetLabel->setObjectName("Label1");
     target_ = new QLineEdit(this);
-    target_->setObjectName(url ? "EditURL" : "EditProgramFilename");
+    target_->setObjectName(form.target_name);
     target_->setToolTip(" No path! ");
     targetLabel->setBuddy(target_);
     grid->addWidget(targetLabel, 3, 0);
     grid->addWidget(target_, 4, 0);
     int row = 5;
-    if (!url) {
+    if (form.arguments) {
         auto* l = new QLabel("&Arguments (*):", this);
         l->setObjectName("Label2");
         args_ = new QLineEdit(this);
@@ -472,9 +507,7 @@ MacroDialog::MacroDialog(PageHost* w, ProgramState& st, bool url)
     stateLabel->setBuddy(state_);
     grid->addWidget(stateLabel, row++, 0);
     grid->addWidget(state_, row++, 0);
-    auto* listHead = new QLabel(url ? "Select a popup page to show if link fails:"
-                                    : "Select a popup page to show if file execution fails:",
-                                this);
+    auto* listHead = new QLabel(form.list_head, this);
     listHead->setObjectName("Label4");
     grid->addWidget(listHead, row++, 0);
     grid->addWidget(lview_, row, 0, 1, 2);
@@ -483,7 +516,7 @@ MacroDialog::MacroDialog(PageHost* w, ProgramState& st, bool url)
     example->setObjectName("ButShowExample");
     example->setToolTip(" Enter example text into text boxes ");
     buttons->insertWidget(2, example);
-    if (url) {
+    if (form.add_http) {
         auto* http = new QPushButton("&Add http://", this);
         http->setObjectName("butAddHttp");
         http->setToolTip(" Add ' http// ' ");
@@ -493,8 +526,7 @@ MacroDialog::MacroDialog(PageHost* w, ProgramState& st, bool url)
     buttons->addStretch();
     grid->addLayout(buttons, 0, 1, row, 1);
     connect(example, &QPushButton::clicked, this, [this] { showExample(); });
-    if (url)
-        st_.event("Form12 - 'Insert URL link (web or E-mail address)' window has been created");
+    if (form.created) st_.event(form.created);
 }
 
 void MacroDialog::okClicked() {
@@ -505,8 +537,7 @@ void MacroDialog::okClicked() {
         return;
     }
     if (target_->text().isEmpty()) {
-        st_.message(url_ ? "URL is required!" : "File name is required!", " Quendel",
-                    MsgIcon::Information);
+        st_.message(form_.target_missing, " Quendel", MsgIcon::Information);
         target_->setFocus();
         return;
     }
@@ -520,14 +551,9 @@ void MacroDialog::okClicked() {
 
 void MacroDialog::showExample() {
     shortcut_->setChecked(true);
-    if (url_) {
-        hotspot_->setText("Visit the example web site");
-        target_->setText("http://www.example.com");
-    } else {
-        hotspot_->setText("Run Calculator");
-        target_->setText("calc.exe");
-        args_->clear();
-    }
+    hotspot_->setText(form_.example_hotspot);
+    target_->setText(form_.example_target);
+    if (args_) args_->clear();
     state_->setCurrentIndex(0);
     if (!rows_.empty()) selectRow(0);
 }

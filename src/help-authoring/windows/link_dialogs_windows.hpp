@@ -111,10 +111,31 @@ class KLinkDialog : public LinkListDialog {
     QPushButton *ok_ = nullptr, *add_ = nullptr;
 };
 
-// TForm8 (Execute macro) or TForm12 (URL link).
+// What sets one kind of the Execute macro dialog apart: TForm8 (Execute macro) and TForm12 (URL
+// link) are one dialog with a row each.
+struct MacroForm {
+    const char* section; // its ini section and object name
+    const char* title;
+    int width, height;    // when the ini file has no size
+    const char* creating; // the event lines of its life
+    const char* created;  // nullptr: none
+    const char* destroying;
+    const char* shortcut;     // the shortcut box's label
+    const char* target_label; // the required target's label, box name and missing text
+    const char* target_name;
+    const char* target_missing;
+    bool arguments;              // has the optional arguments box
+    const char* list_head;       // above the popup pages to show when it fails
+    bool add_http;               // has the "Add http://" button
+    const char* example_hotspot; // what "Show example" fills in
+    const char* example_target;
+    int help; // its help page
+};
+extern const MacroForm kExecuteMacroForm, kUrlLinkForm;
+
 class MacroDialog : public LinkListDialog {
   public:
-    MacroDialog(PageHost* w, ProgramState& st, bool url);
+    MacroDialog(PageHost* w, ProgramState& st, const MacroForm& form);
     QLineEdit* targetEdit() const { return target_; }
     QLineEdit* argumentsEdit() const { return args_; }
     QComboBox* displayState() const { return state_; }
@@ -124,10 +145,10 @@ class MacroDialog : public LinkListDialog {
     void addHttp();
 
   protected:
-    void helpKey() override { openHelp(url_ ? 25 : 26); }
+    void helpKey() override { openHelp(form_.help); }
 
   private:
-    bool url_;
+    const MacroForm& form_;
     QLineEdit* target_ = nullptr;
     QLineEdit* args_ = nullptr;
     QComboBox* state_ = nullptr;

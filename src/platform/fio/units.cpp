@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -300,6 +301,7 @@ IoStatus open_file(int unit, std::string_view name, Status status, Access access
     if (status == Status::Scratch) {
         u->f = std::tmpfile();
         if (!u->f) return os_error("cannot make a scratch file");
+        (void)::fcntl(::fileno(u->f), F_SETFD, FD_CLOEXEC);
         put_unit(unit, std::move(u));
         return {};
     }
@@ -334,12 +336,14 @@ IoStatus open_file(int unit, std::string_view name, Status status, Access access
             return st;
         u->f = u->whole->stream();
     } else if (create) {
-        u->f = std::fopen(path.c_str(), status == Status::New ? "w+bx" : "w+b");
+        // ('e': a unit's file is no file of the programs kvd starts, which could write into its
+        // journal or its listing)
+        u->f = std::fopen(path.c_str(), status == Status::New ? "w+bxe" : "w+be");
     } else {
-        u->f = std::fopen(path.c_str(), u->read_only ? "rb" : "r+b");
+        u->f = std::fopen(path.c_str(), u->read_only ? "rbe" : "r+be");
         if (!u->f && !u->read_only && (errno == EACCES || errno == EROFS)) {
             u->f =
-                std::fopen(path.c_str(), "rb"); // like Fortran: read-only when writing is refused
+                std::fopen(path.c_str(), "rbe"); // like Fortran: read-only when writing is refused
             u->read_only = true;
         }
     }

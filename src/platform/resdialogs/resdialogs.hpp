@@ -77,7 +77,8 @@ struct DialogTemplate {
 };
 
 // Registers a dialog; a resource number registered again is replaced. Call at start-up, before
-// the dialog is initialised. False when the template breaks an invariant (check_template).
+// the dialog is initialised. False when the template breaks an invariant (check_template): the
+// dialog is not registered and each fault is said on standard error.
 bool register_dialog(DialogTemplate t);
 bool dialog_registered(int resource);
 std::vector<int> registered_dialogs();

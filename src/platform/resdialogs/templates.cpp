@@ -2,6 +2,7 @@
 #include "platform/resdialogs/dialog_state.hpp"
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <mutex>
 
@@ -62,7 +63,12 @@ std::vector<std::string> check_template(const DialogTemplate& t) {
 }
 
 bool register_dialog(DialogTemplate t) {
-    if (!check_template(t).empty()) return false;
+    // A refused template is a fault of the program, not of its user: said where its developer
+    // looks, so that the dialog that later is not found has its reason.
+    const std::vector<std::string> faults = check_template(t);
+    for (const std::string& f : faults)
+        std::cerr << " ERROR: dialog template refused: " << f << '\n';
+    if (!faults.empty()) return false;
     Registry& r = registry();
     std::lock_guard lk(r.mu);
     const int n = t.resource;

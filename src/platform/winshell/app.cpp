@@ -175,7 +175,12 @@ bool keep_pool_threads() {
 }
 } // namespace
 
-int run(int argc, char** argv, std::function<int()> program_main) {
+namespace {
+
+// The Qt application of the process, made at the first run with the program's arguments (it
+// lives for the rest of the process), offscreen where there is no display, with the platform's
+// own notices filtered.
+QApplication* application(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -191,12 +196,16 @@ int run(int argc, char** argv, std::function<int()> program_main) {
         for (std::string& a : args) qt_argv.push_back(a.data());
         qt_argv.push_back(nullptr);
         qt_argc = int(args.size());
-        new QApplication(qt_argc, qt_argv.data()); // lives for the rest of the process
+        new QApplication(qt_argc, qt_argv.data());
     }
     QApplication* app = qApp;
     app->setQuitOnLastWindowClosed(false);
+    return app;
+}
 
-    // Input: the test's script, or KORVID_INPUT, or the user (unless there is no display).
+// The run's input: the test's script, or KORVID_INPUT, or the user (unless there is no
+// display); and the screen the frame is laid out on.
+void take_input() {
     bool scripted = false;
     std::string script;
     if (gui().test_script) {
@@ -217,12 +226,84 @@ int run(int argc, char** argv, std::function<int()> program_main) {
         gui().screen_height = screen->geometry().height();
     }
     input_reset(scripted, script, gui().test_interactive || !headless);
-
     gui().running = true;
     // A run without a display, a script or a test's GUI events is a batch nobody watches: its
     // frame waits until something looks at it (window_view, a dialog, a test's event).
     if (!headless || scripted || gui().test_interactive) wake();
+}
 
+// The program's own run on its thread: its exit status, an uncaught end said by name.
+int program_status(const std::function<int()>& program_main) {
+    try {
+        return program_main();
+    } catch (const ProgramStop& s) {
+        return s.code;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s\n", memory::out_of_memory_line("kvd").c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "The program ended on an error: %s\n", e.what());
+    }
+    return 1;
+}
+
+// The windows as the program left them, into the folder KORVID_SNAPSHOTS names.
+void save_snapshots_asked(const std::string& snapshots) {
+    try {
+        if (!snapshots.empty() && !save_snapshots(snapshots))
+            std::fprintf(stderr, "KORVID_SNAPSHOTS: cannot save the windows into %s\n",
+                         snapshots.c_str());
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "KORVID_SNAPSHOTS: no memory to save the windows\n");
+    }
+}
+
+// Ends the GUI's event loop of this run. Only this run may end: a quit left queued would end the
+// next run at its start. Where no memory is left to queue it, the GUI's own look for the end
+// quits.
+void end_run_of(int generation) {
+    try {
+        post_to_gui([generation] {
+            if (gui().generation.load() == generation) QCoreApplication::quit();
+        });
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+// The GUI's event loop until the program is done. The queued quit can be consumed by a dialog's
+// own event loop that is ending at the same moment; the GUI then also looks for the program's
+// end itself, so a run always returns.
+void serve_until(QApplication* app, const std::atomic<bool>& program_done) {
+    QTimer end_watch;
+    QObject::connect(&end_watch, &QTimer::timeout, [&program_done] {
+        if (program_done) QCoreApplication::quit();
+    });
+    end_watch.start(50);
+    app->exec();
+    end_watch.stop();
+}
+
+// What a run leaves is put away, so that the next run starts as the first did.
+void clear_after_run() {
+    gui().running = false;
+    ++gui().generation;
+    gui().program_id = std::thread::id();
+    for (int unit = 1; unit <= kMaxUnit; ++unit) close_window(unit);
+    menu_clear();
+    gui_reset();
+    {
+        std::lock_guard lk(state().mu);
+        state().gfont_set = false;
+        state().gfont_made = false;
+    }
+    gui().test_script.reset();
+    gui().test_interactive = false;
+}
+
+} // namespace
+
+int run(int argc, char** argv, std::function<int()> program_main) {
+    QApplication* app = application(argc, argv);
+    take_input();
     const std::string snapshots = qEnvironmentVariable("KORVID_SNAPSHOTS").toStdString();
     if (!keep_pool_threads()) {
         const memory::Room room = memory::memory_room();
@@ -237,58 +318,14 @@ int run(int argc, char** argv, std::function<int()> program_main) {
     const int generation = gui().generation.load();
     std::thread program([&] {
         gui().program_id = std::this_thread::get_id();
-        try {
-            result = program_main();
-        } catch (const ProgramStop& s) {
-            result = s.code;
-        } catch (const std::bad_alloc&) {
-            std::fprintf(stderr, "%s\n", memory::out_of_memory_line("kvd").c_str());
-            result = 1;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "The program ended on an error: %s\n", e.what());
-            result = 1;
-        }
-        try {
-            if (!snapshots.empty() && !save_snapshots(snapshots))
-                std::fprintf(stderr, "KORVID_SNAPSHOTS: cannot save the windows into %s\n",
-                             snapshots.c_str());
-        } catch (const std::bad_alloc&) {
-            std::fprintf(stderr, "KORVID_SNAPSHOTS: no memory to save the windows\n");
-        }
+        result = program_status(program_main);
+        save_snapshots_asked(snapshots);
         program_done = true;
-        // Only this run may end: a quit left queued would end the next run at its start. Where
-        // no memory is left to queue it, the GUI's own look for the end quits.
-        try {
-            post_to_gui([generation] {
-                if (gui().generation.load() == generation) QCoreApplication::quit();
-            });
-        } catch (const std::bad_alloc&) {
-        }
+        end_run_of(generation);
     });
-    // The queued quit can be consumed by a dialog's own event loop that is ending at the same
-    // moment; the GUI then also looks for the program's end itself, so a run always returns.
-    QTimer end_watch;
-    QObject::connect(&end_watch, &QTimer::timeout, [&program_done] {
-        if (program_done) QCoreApplication::quit();
-    });
-    end_watch.start(50);
-    app->exec();
-    end_watch.stop();
+    serve_until(app, program_done);
     program.join();
-
-    gui().running = false;
-    ++gui().generation;
-    gui().program_id = std::thread::id();
-    for (int unit = 1; unit <= kMaxUnit; ++unit) close_window(unit);
-    menu_clear();
-    gui_reset();
-    {
-        std::lock_guard lk(state().mu);
-        state().gfont_set = false;
-        state().gfont_made = false;
-    }
-    gui().test_script.reset();
-    gui().test_interactive = false;
+    clear_after_run();
     return result;
 }
 

@@ -49,8 +49,14 @@ TEST(DialogTemplates, BrokenTemplatesAreRefusedWithTheirFault) {
         c.breaks(t);
         const auto faults = rd::check_template(t);
         EXPECT_TRUE(mentions(faults, c.fault)) << c.name;
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(rd::register_dialog(t)) << c.name;
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(rd::dialog_registered(t.resource)) << c.name;
+        // Each fault is said, not only counted in the answer.
+        for (const std::string& f : faults)
+            EXPECT_NE(said.find(" ERROR: dialog template refused: " + f + "\n"), std::string::npos)
+                << c.name << ": " << said;
     }
 }
 
