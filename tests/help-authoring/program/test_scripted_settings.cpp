@@ -393,3 +393,25 @@ TEST(ScriptedSettings, TheRecentProjectsMenuShowsTheNewOrderAtOnce) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(has(run.err, "skipped")) << run.err;
 }
+
+// The caption box of the Snippets configuration shows the caption the button's snippet file
+// holds, and "Snippets", as the button itself says, for a button no file names.
+TEST(ScriptedSettings, ASnippetButtonNoFileNamesIsCaptionedSnippets) {
+    app();
+    const std::string dir = helpauth_test::makeTempFolder();
+    writeConfig(dir, "snippets/snippets.2", "##v##00.5.20\r\nGreetings\r\n\r\n");
+    for (const auto& [button, caption] :
+         std::vector<std::pair<std::string, std::string>>{{"tb1", "Snippets"},
+                                                          {"tb2", "Greetings"},
+                                                          {"tb3", "Snippets"}}) {
+        const auto run = runProgram(kExe, dir, {},
+                                    "menu Options/Configure Snippets...\n"
+                                    "click " + button + "\n"
+                                    "dialog press ButCancel\n",
+                                    "snaps-" + button);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string shown = slurp(run.snapshots + "/form20.txt");
+        EXPECT_TRUE(has(shown, button + ": [x]")) << shown;
+        EXPECT_TRUE(has(shown, "EditButtonText: " + caption + "\n")) << button << "\n" << shown;
+    }
+}
