@@ -6,6 +6,8 @@
 #include "help-authoring/project/help_text.hpp"
 #include "help-authoring/project/project_file.hpp"
 
+#include <QImage>
+
 using helpauth_test::app;
 using helpauth_test::configPath;
 using helpauth_test::has;
@@ -414,4 +416,37 @@ TEST(ScriptedSettings, ASnippetButtonNoFileNamesIsCaptionedSnippets) {
         EXPECT_TRUE(has(shown, button + ": [x]")) << shown;
         EXPECT_TRUE(has(shown, "EditButtonText: " + caption + "\n")) << button << "\n" << shown;
     }
+}
+
+// At the start the first page's editor takes the left margin the settings file holds: its text
+// stands that many pixels further right than with no margin, the rest of the window alike.
+TEST(ScriptedSettings, TheFirstPageTakesTheStoredLeftMarginAtTheStart) {
+    app();
+    std::vector<QImage> shown;
+    for (const int margin : {0, 40}) {
+        const std::string dir = helpauth_test::makeTempFolder();
+        writeConfig(dir, "quendelhelp.ini",
+                    "[form6]\r\nSpinEditLeftMargin=" + std::to_string(margin) + "\r\n");
+        const std::string path = pagesProject(dir, 1);
+        const auto run = runProgram(kExe, dir, {path}, "", "snaps");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        shown.push_back(QImage(QString::fromStdString(run.snapshots + "/form1.png"))
+                            .convertToFormat(QImage::Format_RGB32));
+        ASSERT_FALSE(shown.back().isNull());
+    }
+    const QImage &none = shown[0], &wide = shown[1];
+    ASSERT_EQ(none.size(), wide.size());
+    // The rows that differ are the text's; in them, the text with the margin is the text
+    // without it moved 40 pixels right.
+    int rows = 0;
+    for (int y = 0; y < none.height(); ++y) {
+        int left = -1;
+        for (int x = 0; x < none.width() && left < 0; ++x)
+            if (none.pixel(x, y) != wide.pixel(x, y)) left = x;
+        if (left < 0) continue;
+        ++rows;
+        for (int x = left; x + 40 < none.width() && x < left + 60; ++x)
+            ASSERT_EQ(none.pixel(x, y), wide.pixel(x + 40, y)) << "at " << x << "," << y;
+    }
+    EXPECT_GT(rows, 4);
 }
