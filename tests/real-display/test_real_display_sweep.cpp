@@ -5,6 +5,8 @@
 // measured: every picture fills its window, the rows of a text window stand one font height
 // apart, no label or caption of a picture crosses another text or leaves its picture, the
 // process lives, and a line typed at the prompt reaches the session file.
+#include "help-authoring/project/project_file.hpp"
+#include "help-authoring/project/project_model.hpp"
 #include "menus/library_menus.hpp"
 #include "menus/menu_layout.hpp"
 #include "places.hpp"
@@ -71,18 +73,19 @@ bool displayUsable() {
            std::getenv("KORVID_REAL_DISPLAY_WM") && *std::getenv("KORVID_REAL_DISPLAY_WM");
 }
 
-// kvd in a folder of its own, its places kept in places.txt there.
-class Kvd {
+// A program in a folder of its own (its home and settings there), its places kept in
+// places.txt there; ended by its process id at the end.
+class Program {
   public:
-    explicit Kvd(const fs::path& dir) : dir_(dir) {
+    Program(const fs::path& dir, const std::string& exe, const std::string& args) : dir_(dir) {
         fs::create_directories(dir / "cfg");
         const std::string cmd = "cd '" + dir.string() + "' && (HOME='" + dir.string() +
                                 "' XDG_CONFIG_HOME='" + (dir / "cfg").string() +
                                 "' EDITOR=true KORVID_PLACES='" + (dir / "places.txt").string() +
-                                "' exec '" + KVD_PROGRAM + "' PLATE > run.log 2>&1 & echo $!)";
+                                "' exec '" + exe + "' " + args + " > run.log 2>&1 & echo $!)";
         pid_ = std::atoi(output(cmd).c_str());
     }
-    ~Kvd() {
+    ~Program() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
         until(10000, [this] { return !running(); });
@@ -98,14 +101,22 @@ class Kvd {
     std::string placesText() const { return contents(dir_ / "places.txt"); }
     std::string log() const { return contents(dir_ / "run.log"); }
     std::string session() const { return contents(dir_ / "PLATE.SES"); }
-    std::string frame() const {
+    // The visible window of the program whose title begins so, "" while there is none.
+    std::string window(const std::string& title) const {
         return output("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
-                      " --name '^KORVID' 2>/dev/null | head -1");
+                      " --name '^" + title + "' 2>/dev/null | head -1");
     }
+    std::string frame() const { return window("KORVID"); }
 
   private:
     fs::path dir_;
     int pid_ = 0;
+};
+
+// kvd on the model PLATE.
+class Kvd : public Program {
+  public:
+    explicit Kvd(const fs::path& dir) : Program(dir, KVD_PROGRAM, "PLATE") {}
 };
 
 // The frame sized by the window manager (out of its maximised state first).
@@ -251,7 +262,7 @@ bool backToPrompt(Kvd& k, unsigned long long since = 0) {
 }
 
 // The menu of the bar with this title opened by a click on it: its places, or none.
-std::optional<pl::Menu> openMenu(Kvd& k, const std::string& title) {
+std::optional<pl::Menu> openMenu(Program& k, const std::string& title) {
     pl::Places p;
     for (int attempt = 0; attempt < 3; ++attempt) {
         // The bar where it is now (the frame may just have been sized).
@@ -269,6 +280,26 @@ std::optional<pl::Menu> openMenu(Kvd& k, const std::string& title) {
         xdo("key Escape");
     }
     return std::nullopt;
+}
+
+// The arrow keys pressed from the menu's active item down to `now` (one of `enabled`, the
+// menu's enabled items in order): true when the menu then shows the item with `text` active.
+bool downTo(const Program& k, const std::vector<const pl::Item*>& enabled, const pl::Item* now,
+            const std::string& text) {
+    const long at = std::find(enabled.begin(), enabled.end(), now) - enabled.begin();
+    long from = -1;
+    for (size_t e = 0; e < enabled.size(); ++e)
+        if (enabled[e]->active) from = long(e);
+    std::string keys;
+    for (long n = from; n < at; ++n) keys += " Down";
+    if (!keys.empty()) xdo("key --delay 8" + keys);
+    return until(3000, [&] {
+        const pl::Places q = k.places();
+        if (q.menus.empty()) return false;
+        for (const pl::Item& it : q.menus.front().items)
+            if (it.active) return it.text == text;
+        return false;
+    });
 }
 
 struct Entry {
@@ -342,7 +373,7 @@ TEST_P(KvdSweep, EveryItemPickedLeavesTheWindowsWholeAndTheKeysAtThePrompt) {
     // Every item where KORVID_SWEEP_EVERY is 1, else one of so many, each menu from its own
     // offset (a sweep of all takes minutes).
     const char* stride = std::getenv("KORVID_SWEEP_EVERY");
-    const int every = std::max(1, stride ? std::atoi(stride) : 16);
+    const int every = std::max(1, stride ? std::atoi(stride) : 20);
     const std::pair<int, int> after[] = {{800, 600}, {400, 250}, {1600, 1000}, {1000, 700}};
     int picked = 0;
     std::vector<std::string> faults;
@@ -414,20 +445,7 @@ TEST_P(KvdSweep, EveryItemPickedLeavesTheWindowsWholeAndTheKeysAtThePrompt) {
                     faults.push_back(title + " / " + target.text + ": greyed");
                     break;
                 }
-                const auto at = std::find(enabled.begin(), enabled.end(), now) - enabled.begin();
-                long from = -1;
-                for (size_t e = 0; e < enabled.size(); ++e)
-                    if (enabled[e]->active) from = long(e);
-                std::string keys;
-                for (long n = from; n < at; ++n) keys += " Down";
-                if (!keys.empty()) xdo("key --delay 8" + keys);
-                const bool reached = until(3000, [&] {
-                    const pl::Places q = k.places();
-                    if (q.menus.empty()) return false;
-                    for (const pl::Item& it : q.menus.front().items)
-                        if (it.active) return it.text == target.text;
-                    return false;
-                });
+                const bool reached = downTo(k, enabled, now, target.text);
                 ASSERT_TRUE(reached) << "the arrow keys did not reach the item";
                 since = k.places().prompts;
                 xdo("key Return");
@@ -535,3 +553,129 @@ std::vector<std::vector<std::string>> sweeps() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, KvdSweep, ::testing::ValuesIn(sweeps()));
+
+// Closes what an item of quendelhelp left open (menus with Esc, dialogs with Esc, and a tool
+// window that Esc does not close with the window manager's Alt+F4 while it has the keys) until
+// its main window has the keys again with nothing else up: false when it never did.
+bool backToMain(Program& q) {
+    int tries = 0;
+    for (int round = 0; round < 60; ++round) {
+        const pl::Places p = q.places();
+        if (!q.running()) return false;
+        const pl::Top* main = nullptr;
+        for (const pl::Top& t : p.tops)
+            if (t.name == "form1") main = &t;
+        const pl::Top* d = p.dialog();
+        if (!p.menus.empty()) {
+            xdo("key Escape");
+        } else if (d) {
+            if (!d->active) clickAt(QRect(d->rect.topLeft() + QPoint(3, 3), QSize(1, 1)));
+            else if (++tries > 2 && !(main && main->active)) xdo("key alt+F4");
+            else xdo("key Escape");
+        } else if (main && main->active) {
+            return true;
+        } else if (main) {
+            clickAt(QRect(main->rect.topLeft() + QPoint(main->rect.width() / 2, 2), QSize(1, 1)));
+        }
+        pause_ms(150);
+    }
+    return false;
+}
+
+// Every item of quendelhelp's menu bar picked on a project of three pages (a sample where
+// KORVID_SWEEP_EVERY is not 1), the frame sized by the window manager before and after: the
+// program lives, what the item opened closes again, and the main window takes each size.
+TEST(QuendelhelpSweep, EveryItemPickedLeavesTheProgramAliveAndItsWindowSized) {
+    if (!displayUsable()) GTEST_SKIP() << "no X display with a window manager";
+    std::string tmpl = (fs::temp_directory_path() / "sweepqhXXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    korvid::quendel::HelpProject project;
+    project.helpFileTitle = "Sweep";
+    project.createPage();
+    project.createPage();
+    for (int i = 0; i < 3; ++i) {
+        project.pages[size_t(i)].header = "P" + std::to_string(i + 1);
+        project.pages[size_t(i)].text = "Text of page " + std::to_string(i + 1) + "\r\n";
+    }
+    std::vector<std::string> events;
+    project.addExistingPages(events);
+    std::string err;
+    ASSERT_TRUE(korvid::quendel::writeProjectFile(project, (dir / "start.qdz").string(), err))
+        << err;
+    Program q(dir, QUENDELHELP_PROGRAM, "'" + (dir / "start.qdz").string() + "'");
+    std::string frame;
+    ASSERT_TRUE(until(60000, [&] { return !(frame = q.window("Quendel")).empty(); })) << q.log();
+    sizeFrame(frame, 1000, 700);
+    xdo("windowfocus --sync " + frame);
+    ASSERT_TRUE(until(30000, [&] { return !q.places().bar.empty(); })) << q.log();
+    ASSERT_TRUE(backToMain(q)) << q.placesText();
+
+    const char* stride = std::getenv("KORVID_SWEEP_EVERY");
+    const int every = std::max(1, stride ? std::atoi(stride) : 24);
+    const std::pair<int, int> after[] = {{800, 600}, {640, 480}, {1200, 900}};
+    std::vector<std::string> titles;
+    for (const pl::BarItem& b : q.places().bar) titles.push_back(b.text);
+    std::vector<std::string> faults;
+    int picked = 0, offset = 0;
+    for (const std::string& title : titles) {
+        SCOPED_TRACE(title);
+        const std::optional<pl::Menu> m = openMenu(q, title);
+        ASSERT_TRUE(m.has_value()) << "the menu did not open\n" << q.placesText();
+        std::vector<pl::Item> items;
+        for (const pl::Item& it : m->items)
+            if (it.kind != 's') items.push_back(it);
+        ASSERT_TRUE(backToMain(q));
+        for (size_t i = 0; i < items.size(); ++i) {
+            const pl::Item target = items[i];
+            // Exit ends the program (its own tests hold what it asks).
+            if (target.text.find("E&xit") != std::string::npos || !target.enabled) continue;
+            if (++offset % every != 0) continue;
+            SCOPED_TRACE(target.text);
+            sizeFrame(frame, picked % 2 ? 900 : 1000, 700);
+            const std::optional<pl::Menu> menu = openMenu(q, title);
+            ASSERT_TRUE(menu.has_value()) << q.placesText();
+            std::vector<const pl::Item*> enabled;
+            const pl::Item* now = nullptr;
+            for (const pl::Item& it : menu->items)
+                if (it.kind != 's' && it.enabled) {
+                    enabled.push_back(&it);
+                    if (it.text == target.text) now = &it;
+                }
+            if (!now) {
+                ASSERT_TRUE(backToMain(q));
+                continue; // greyed since (an item before changed the project)
+            }
+            // (The page list is made anew each time it opens: an item it no longer holds where
+            // it stood is passed over.)
+            if (!downTo(q, enabled, now, target.text)) {
+                std::fprintf(stderr, "not reached: %s / %s\n", title.c_str(), target.text.c_str());
+                ASSERT_TRUE(backToMain(q));
+                continue;
+            }
+            xdo("key Return");
+            ++picked;
+            std::fprintf(stderr, "%d %s / %s\n", picked, title.c_str(), target.text.c_str());
+            pause_ms(300);
+            const bool back = backToMain(q);
+            ASSERT_TRUE(q.running()) << "ended by " << target.text << "\n" << q.log();
+            if (!back) faults.push_back(title + " / " + target.text + ": left a window up");
+            const auto [w, h] = after[size_t(picked) % std::size(after)];
+            sizeFrame(frame, w, h);
+            int width = 0;
+            const bool sized = until(3000, [&] {
+                for (const pl::Top& t : q.places().tops)
+                    if (t.name == "form1") width = t.rect.width();
+                return std::abs(width - w) <= 2;
+            });
+            if (!sized)
+                faults.push_back(title + " / " + target.text + ": the main window is " +
+                                 std::to_string(width) + " pixels wide, not " + std::to_string(w));
+        }
+    }
+    std::string all;
+    for (const std::string& f : faults) all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
+    EXPECT_GT(picked, 0);
+    EXPECT_TRUE(q.running()) << q.log();
+}

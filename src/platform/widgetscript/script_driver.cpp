@@ -6,6 +6,7 @@
 #include "platform/widgetscript/font_dialog.hpp"
 #include "platform/widgetscript/script_widgets.hpp"
 #include "platform/widgetscript/snapshots.hpp"
+#include "platform/winshell/places_report.hpp"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -70,6 +71,8 @@ ScriptDriver::ScriptDriver(QWidget* mainWindow, std::vector<ScriptStep> steps,
 ScriptDriver::~ScriptDriver() = default;
 
 std::unique_ptr<ScriptDriver> ScriptDriver::fromEnvironment(QWidget* mainWindow) {
+    // Where the windows and menus stand, for the tests on a real display (KORVID_PLACES).
+    winshell::report_places_when_asked();
     const std::string script = qEnvironmentVariable("KORVID_INPUT").toStdString();
     const std::string snaps = qEnvironmentVariable("KORVID_SNAPSHOTS").toStdString();
     if (script.empty() && !headless()) return nullptr;
