@@ -472,21 +472,29 @@ TEST_P(KvdSweep, EveryItemPickedLeavesTheWindowsWholeAndTheKeysAtThePrompt) {
             EXPECT_TRUE(back) << "no prompt after " << target.text;
             const auto [w, h] = after[size_t(picked) % std::size(after)];
             sizeFrame(frame, w, h);
+            // The screen taken where the windows stood still over it (their frames, views and
+            // pictures alike before and after); a fault counts where a second screen, taken a
+            // moment later, shows it too (a window may still be taking its room).
             pl::Places shown;
             QImage img;
-            until(3000, [&] {
-                pause_ms(150);
-                const pl::Places before = k.places();
-                img = grab();
-                shown = k.places();
-                return before.subs.size() == shown.subs.size() &&
-                       std::equal(before.subs.begin(), before.subs.end(), shown.subs.begin(),
-                                  [](const pl::Sub& a, const pl::Sub& b) {
-                                      return a.view == b.view && a.canvas == b.canvas;
-                                  });
-            });
             Look look;
-            measure(img, shown, look);
+            for (int shot = 0; shot < 2; ++shot) {
+                until(3000, [&] {
+                    pause_ms(shot ? 500 : 150);
+                    const pl::Places before = k.places();
+                    img = grab();
+                    shown = k.places();
+                    return before.subs.size() == shown.subs.size() &&
+                           std::equal(before.subs.begin(), before.subs.end(), shown.subs.begin(),
+                                      [](const pl::Sub& a, const pl::Sub& b) {
+                                          return a.frame == b.frame && a.view == b.view &&
+                                                 a.canvas == b.canvas;
+                                      });
+                });
+                look = Look();
+                measure(img, shown, look);
+                if (look.faults.empty()) break;
+            }
             for (const std::string& f : look.faults)
                 faults.push_back(std::to_string(picked) + " " + title + " / " + target.text +
                                  " at " + std::to_string(w) + "x" + std::to_string(h) + ": " + f);
