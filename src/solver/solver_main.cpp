@@ -519,7 +519,9 @@ RunPlan plan_run() {
         const int32_t g = IEGE(e);
         if (g < 1 || g > kMaxEGroups) continue;
         const int32_t kind = EGTAB(g, kEgEname);
-        if (kind == kPIPE2D) ++pipes;
+        // Tanks, pumps and valves are carried by the flow as pipes are: a network of them alone
+        // is tracked and backtracked all the same.
+        if (kind == kPIPE2D || kind == kCSTR || kind == kPUMP || kind == kVALVE) ++pipes;
         if (kind == kPLANE2D || kind == kFLOW2D) ++planes;
     }
     plan.pipes = pipes > 0;

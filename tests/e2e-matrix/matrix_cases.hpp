@@ -460,6 +460,10 @@ inline const char* open_fault(const Pair& p) {
     return nullptr;
 }
 
+namespace detail {
+std::optional<Case> more_case(const Pair& p);
+}
+
 // The case of a pair; none where the matrix has none.
 inline std::optional<Case> case_for(const Pair& p) {
     if (open_fault(p)) return std::nullopt;
@@ -479,6 +483,7 @@ inline std::optional<Case> case_for(const Pair& p) {
     if (p.kind == kPIPE2D && (r == "HEXC" || r == "HHEXC" || r == "BHEXC" || r == "RTD" ||
                               r == "HRTD" || r == "BRTD"))
         return detail::network_case(p);
+    if (auto c = detail::more_case(p)) return c;
     return std::nullopt;
 }
 
