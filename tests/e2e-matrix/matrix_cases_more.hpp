@@ -62,6 +62,47 @@ inline Case tank_case(const Pair& p) {
     return c;
 }
 
+// A counter-flow exchanger: two pipes 10 long of DD 0.02 side by side in laminar flow
+// (viscosity 1), the hot one from x = 0 (1E5 Pa across it, water at 90), the cold one back from
+// x = 10 (5E4 Pa, at 10), coupled by 4-node elements of 262 over 0.0628318 a metre (NTU 2 on
+// the cold side, capacity ratio 1/2); 5, 10 and 20 elements along them. The hot outlet against
+// the effectiveness of its NTU, (1 - e) / (1 - Cr e), e = exp(-NTU (1 - Cr)), from the capacity
+// flows the network carries; E its error in units of the inlets' difference. Galerkin's
+// pipes fall at h^2; enthalpy balancing books each element as an exchanger of its own NTU,
+// which in counter-flow compose to the whole one's exactly; the characteristics at h.
+// Transient, from 0 over 200 steps of 10 (25 transits of the slower stream); backtracked, the
+// step falls with the mesh, 0.8 of an element's passage of the hot stream, over 16 of them.
+inline Case exchanger_case(const Pair& p) {
+    Case c;
+    const bool traced = p.hepi == 2;
+    c.reference = "the counter-flow exchanger's effectiveness of its NTU";
+    c.order = p.hepi == 1 ? 0 : traced ? 1 : 2;
+    c.tolerance = p.hepi == 1 ? 1e-5 : 0.3;
+    c.commands = [p, traced](int32_t level) {
+        const int32_t n = 5 << (level - 1);
+        const std::string trans = std::to_string(p.trans);
+        std::string cmd = "ANALYS 1\nEGROUP 1,1," + trans + "\nEGROUP 2,11," + trans + ",0,0," +
+                          std::to_string(p.type) +
+                          "\nRCONST 1,1,0.02,1E-5\nRCHEX 3,0.0628318,262\nKX(1):=0.6\n"
+                          "CP(1):=4200\nDENS(1):=998\nVISC(1):=1\nBL:=0\nTAUD:=0\nTHETA:=1\n"
+                          "HEPI:=" + std::to_string(p.hepi) +
+                          "\nPT 1,0,0\nPT 2,10,0\nPT 3,0,0.1\nPT 4,10,0.1\nCR2PT 1,1,2\n"
+                          "CR2PT 2,3,4\nMCR2 1,2," + std::to_string(n) + ",1,1,1,1,3,1,2\n"
+                          "NFPT 1,12,-1,1E5\nNFPT 2,12,-1,0\nNFPT 4,12,-1,5E4\nNFPT 3,12,-1,0\n"
+                          "NFPT 1,1,-1,90\nNFPT 4,1,-1,10\nNFPT 2,1,21,0\nNFPT 3,1,21,0\n";
+        const std::string steps = p.trans != 1 ? "2,0"
+                                  : traced    ? std::to_string(16 * n) + "," + num(64.0 / n)
+                                              : "200,10";
+        cmd += "SOLVE 0," + steps + ",0,0,30,10\nQ:=ABS(E1(IEP(EQ,1)))\nR:=ABS(E1(IEP(EQ,2)))\n"
+               "H:=0\nI:=0\n#LOOP OUT ND\nI:=I+1\n#IF ABS(XND(I)-10)+ABS(YND(I))<1E-4\n"
+               "H:=V2(LPU(TEMP)+I)\n#ENDIF\n#LABEL OUT\n";
+        return cmd + "A:=998*4200*Q\nB:=998*4200*R\nM:=MIN(A,B)\nZ:=M/MAX(A,B)\n"
+                     "N:=262*0.0628318*10/M\nG:=EXP(-N*(1-Z))\nF:=90-(1-G)/(1-Z*G)*M*80/A\n"
+                     "E:=ABS(H-F)/80\nDISP E\n";
+    };
+    return c;
+}
+
 inline std::optional<Case> more_case(const Pair& p) {
     const std::string& r = p.routine;
     const bool heat = r == "HEXC" || r == "HHEXC" || r == "BHEXC";
@@ -69,6 +110,9 @@ inline std::optional<Case> more_case(const Pair& p) {
     if ((heat && (p.kind == kCSTR || p.kind == kPUMP)) ||
         (conc && (p.kind == kCSTR || p.kind == kPUMP || p.kind == kVALVE)))
         return tank_case(p);
+    // Enthalpy balancing takes the plate and shell-and-tube correlations' streams of TYPE 11
+    // to 13; the other methods, and TYPE 0, the pipes'.
+    if (p.kind == kHEXC && heat && (p.type == 0 || r != "HHEXC")) return exchanger_case(p);
     return std::nullopt;
 }
 
