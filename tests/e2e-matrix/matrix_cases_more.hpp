@@ -5,6 +5,8 @@
 
 #include "matrix_cases.hpp"
 
+#include <cmath>
+#include <complex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -56,8 +58,8 @@ inline Case tank_case(const Pair& p) {
             cmd = replaced(cmd, "SOLVE 0," + std::to_string(4 * n) + "," + num(64.0 / n) + ",",
                            "SOLVE 0,200,10,");
         cmd = replaced(cmd, "*EXP(-(", "*EXP(-N*LOG(1+(");
-        return replaced(replaced(cmd, ")*10/Q)\n", ")*10/(N*Q)))\n"), "F:=",
-                        "N:=" + std::to_string(n) + "\nF:=");
+        return replaced(replaced(cmd, ")*10/Q)\n", ")*10/(N*Q)))\n"),
+                        "F:=", "N:=" + std::to_string(n) + "\nF:=");
     };
     return c;
 }
@@ -85,20 +87,59 @@ inline Case exchanger_case(const Pair& p) {
                           std::to_string(p.type) +
                           "\nRCONST 1,1,0.02,1E-5\nRCHEX 3,0.0628318,262\nKX(1):=0.6\n"
                           "CP(1):=4200\nDENS(1):=998\nVISC(1):=1\nBL:=0\nTAUD:=0\nTHETA:=1\n"
-                          "HEPI:=" + std::to_string(p.hepi) +
+                          "HEPI:=" +
+                          std::to_string(p.hepi) +
                           "\nPT 1,0,0\nPT 2,10,0\nPT 3,0,0.1\nPT 4,10,0.1\nCR2PT 1,1,2\n"
-                          "CR2PT 2,3,4\nMCR2 1,2," + std::to_string(n) + ",1,1,1,1,3,1,2\n"
+                          "CR2PT 2,3,4\nMCR2 1,2," +
+                          std::to_string(n) +
+                          ",1,1,1,1,3,1,2\n"
                           "NFPT 1,12,-1,1E5\nNFPT 2,12,-1,0\nNFPT 4,12,-1,5E4\nNFPT 3,12,-1,0\n"
                           "NFPT 1,1,-1,90\nNFPT 4,1,-1,10\nNFPT 2,1,21,0\nNFPT 3,1,21,0\n";
         const std::string steps = p.trans != 1 ? "2,0"
-                                  : traced    ? std::to_string(16 * n) + "," + num(64.0 / n)
-                                              : "200,10";
-        cmd += "SOLVE 0," + steps + ",0,0,30,10\nQ:=ABS(E1(IEP(EQ,1)))\nR:=ABS(E1(IEP(EQ,2)))\n"
+                                  : traced     ? std::to_string(16 * n) + "," + num(64.0 / n)
+                                               : "200,10";
+        cmd += "SOLVE 0," + steps +
+               ",0,0,30,10\nQ:=ABS(E1(IEP(EQ,1)))\nR:=ABS(E1(IEP(EQ,2)))\n"
                "H:=0\nI:=0\n#LOOP OUT ND\nI:=I+1\n#IF ABS(XND(I)-10)+ABS(YND(I))<1E-4\n"
                "H:=V2(LPU(TEMP)+I)\n#ENDIF\n#LABEL OUT\n";
         return cmd + "A:=998*4200*Q\nB:=998*4200*R\nM:=MIN(A,B)\nZ:=M/MAX(A,B)\n"
                      "N:=262*0.0628318*10/M\nG:=EXP(-N*(1-Z))\nF:=90-(1-G)/(1-Z*G)*M*80/A\n"
                      "E:=ABS(H-F)/80\nDISP E\n";
+    };
+    return c;
+}
+
+// A long cylinder of the axisymmetric shell, radius 1, wall 0.1, 3 long (twelve decay lengths),
+// under an inner pressure of 1E6, clamped at x = 0 (UX, UY and RZ held) and free at the other
+// end, of 16, 32 and 64 elements: the shell with transverse shear (5/6) gives
+//   w = w0 (1 - e^(-a x) (cos(b x) + B sin(b x))),  w0 = p r^2 / (E t),
+// -a +- i b the decaying roots of l^4 - (K/S) l^2 + K/D, K = E t / r^2, S the shear and D the
+// bending stiffness, B holding the rotation at 0 at the clamp (the thin shell's a = b and B = 1
+// bar the shear). E the largest error of UY at the nodes in units of w0; linear elements, h^2.
+inline Case shell_case(const Pair& p) {
+    const double E = 2.1E11, nu = 0.3, t = 0.1, pr = 1E6;
+    const double S = 5 * E * t / (12 * (1 + nu)), D = E * t * t * t / (12 * (1 - nu * nu)),
+                 K = E * t;
+    const double a = std::sqrt((std::sqrt(K / D) + K / (2 * S)) / 2);
+    const double b = std::sqrt((std::sqrt(K / D) - K / (2 * S)) / 2);
+    // The rotation of e^(l x): -S l / (D l^2 - S) times the displacement's.
+    const std::complex<double> l(-a, b), rot = -S * l / (D * l * l - S);
+    const double B = -rot.real() / rot.imag();
+    Case c;
+    c.reference = "the clamped cylinder's edge zone, shell with transverse shear";
+    c.order = 2;
+    c.tolerance = 0.3;
+    c.commands = [p, E, nu, t, pr, K, a, b, B](int32_t level) {
+        const std::string n = std::to_string(8 << level), w0 = num(pr / K);
+        const std::string w = w0 + "*(1-EXP(-" + num(a) + "*XND(I))*(COS(" + num(b) + "*XND(I))+" +
+                              num(B) + "*SIN(" + num(b) + "*XND(I))))";
+        return "ANALYS 1\nEGROUP 1," + std::to_string(p.kind) +
+               (p.trans >= 0 ? "," + std::to_string(p.trans) : std::string()) +
+               "\nEX(1):=" + num(E) + "\nMI(1):=" + num(nu) + "\nHH(1):=" + num(t) +
+               "\nPE(1):=" + num(pr) + "\nPT 1,0,1\nPT 2,3,1\nCR2PT 1,1,2\nMCR 1," + n +
+               ",1,2,1\nNFPT 1,2,-1,0\nNFPT 1,3,-1,0\nNFPT 1,7,-1,0\n"
+               "SOLVE 0,1,0,0,0,0,0,0,0,0,1\n" +
+               largest_over_nodes("(V2(LPU(UY)+I)-" + w + ")/" + w0);
     };
     return c;
 }
@@ -112,6 +153,7 @@ inline std::optional<Case> more_case(const Pair& p) {
         return tank_case(p);
     // Enthalpy balancing takes the plate and shell-and-tube correlations' streams of TYPE 11
     // to 13; the other methods, and TYPE 0, the pipes'.
+    if (r == "SHELAX") return shell_case(p);
     if (p.kind == kHEXC && heat && (p.type == 0 || r != "HHEXC")) return exchanger_case(p);
     return std::nullopt;
 }
