@@ -83,8 +83,8 @@ inline Case exchanger_case(const Pair& p) {
     c.commands = [p, traced](int32_t level) {
         const int32_t n = 5 << (level - 1);
         const std::string trans = std::to_string(p.trans);
-        std::string cmd = "ANALYS 1\nEGROUP 1,1," + trans + "\nEGROUP 2,11," + trans + ",0,0," +
-                          std::to_string(p.type) +
+        std::string cmd = "ANALYS 1\nEGROUP 1,1," + trans + "\nEGROUP 2,11," + trans +
+                          "\nTYPE(2):=" + std::to_string(p.type) +
                           "\nRCONST 1,1,0.02,1E-5\nRCHEX 3,0.0628318,262\nKX(1):=0.6\n"
                           "CP(1):=4200\nDENS(1):=998\nVISC(1):=1\nBL:=0\nTAUD:=0\nTHETA:=1\n"
                           "HEPI:=" +
