@@ -5,6 +5,7 @@
 
 #include "matrix_cases.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <optional>
@@ -144,6 +145,93 @@ inline Case shell_case(const Pair& p) {
     return c;
 }
 
+// A chevron plate exchanger (TYPE 11) of enthalpy balancing: 10 channels of De 0.004 and width
+// 0.2, plates 0.5 high at 30 degrees, 0.001 thick of conductivity 15, 2 of surface, water of
+// viscosity 0.001 in both streams, 1000 Pa across the hot one (entering at 90 at x = 0) and 500
+// across the cold one (at 10 from x = 1): its flows are the roots of Q = N W De^1.5 / sqrt(f)
+// sqrt(dp / (8 Lp rho)), f Martin's friction factor of the Reynolds number of Q; the streams'
+// resistances De / (Nu lambda), Nu = 0.205 Pr^0.333 (f Re^2 sin 2 phi)^0.374, with the plate's
+// give the NTU of the counter-flow effectiveness. As 1, 2 and 4 exchangers in series of a share
+// of the plates' height and surface each, the same flows and, in counter-flow, the same
+// outlets. E the flows' error relative to them (HPIPE), or the hot outlet's in units of the
+// inlets' difference (HHEXC).
+struct ChevronStream {
+    double q, f, re;
+};
+inline ChevronStream chevron_stream(double dp) {
+    const double N = 10, De = 0.004, W = 0.2, Lp = 0.5, rho = 998, eta = 0.001;
+    const double phi = 30 * 3.14159 / 180, c = 0.045 * std::tan(phi) + 0.09 * std::sin(phi);
+    ChevronStream s{0, 0, 0};
+    const auto law = [&](double q) {
+        s.re = std::max(2 * q / (N * De * W) * De * rho / eta, 1e-3);
+        const bool laminar = s.re <= 2000;
+        const double f0 = laminar ? 16 / s.re : std::pow(1.56 * std::log(s.re) - 3, -2);
+        const double f1 = laminar ? 149 / s.re + 0.9625 : 9.75 / std::pow(s.re, 0.289);
+        const double g = std::cos(phi) / std::sqrt(c + f0 / std::cos(phi)) +
+                         (1 - std::cos(phi)) / std::sqrt(3.8 * f1);
+        s.f = 1 / (g * g);
+        return N * W * std::pow(De, 1.5) * g * std::sqrt(dp / (8 * Lp * rho));
+    };
+    double lo = 1e-12, hi = 1;
+    for (int32_t k = 0; k < 200; ++k) {
+        const double mid = (lo + hi) / 2;
+        (law(mid) > mid ? lo : hi) = mid;
+    }
+    s.q = lo;
+    law(s.q);
+    return s;
+}
+
+inline Case chevron_case(const Pair& p) {
+    const bool heat = p.phase == 3;
+    const ChevronStream hot = chevron_stream(1000), cold = chevron_stream(500);
+    // The streams' resistances and the plate's conductance, and the outlet of the hot stream.
+    const double pr = 4200 * 0.001 / 0.6, sin2 = std::sin(2 * 30 * 3.14159 / 180);
+    const auto resistance = [pr, sin2](const ChevronStream& s) {
+        return 0.004 /
+               (0.205 * std::pow(pr, 0.333) * std::pow(s.f * s.re * s.re * sin2, 0.374) * 0.6);
+    };
+    const double u = 1 / (0.001 / 15 + resistance(hot) + resistance(cold));
+    const double wh = 998 * 4200 * hot.q, wc = 998 * 4200 * cold.q;
+    const double cmin = std::min(wh, wc), cr = cmin / std::max(wh, wc), ntu = u * 2 / cmin;
+    const double e = std::exp(-ntu * (1 - cr));
+    const double outlet = 90 - (1 - e) / (1 - cr * e) * cmin * 80 / wh;
+    Case c;
+    c.reference = heat ? "the plate exchanger's effectiveness, its correlations computed apart"
+                       : "the plate exchanger's flows by its friction law, computed apart";
+    c.order = 0;
+    c.tolerance = 1e-5;
+    c.commands = [p, heat, hot, cold, outlet](int32_t level) {
+        const int32_t n = 1 << (level - 1);
+        std::string cmd = "ANALYS 1\nEGROUP 1,11," + std::to_string(p.trans) +
+                          "\nTYPE(1):=11\nGAUSS(1):=1\nAXIS(1):=1\nHYDR(1):=10\nKX(1):=0.6\n"
+                          "CP(1):=4200\nDENS(1):=998\nVISC(1):=0.001\nHH(1):=0.001\nDD(1):=0.004\n"
+                          "PE(1):=30\nALPHA(1):=15\nAREA(1):=" +
+                          num(2.0 / n) +
+                          "\nPERIM(1):=0.2\n"
+                          "VOL(1):=" +
+                          num(0.5 / n) + "\nHEPI:=1\n";
+        for (int32_t s = 0; s < 2; ++s)
+            for (int32_t i = 0; i <= n; ++i)
+                cmd += "ND " + num(double(i) / n) + (s ? ",0.1\n" : ",0\n");
+        const int32_t b = n + 2; // the first node of the cold stream
+        for (int32_t i = 1; i <= n; ++i)
+            cmd += "E 4," + std::to_string(i) + "," + std::to_string(i + 1) + "," +
+                   std::to_string(b + i - 1) + "," + std::to_string(b + i) + "\n";
+        const std::string last = std::to_string(n + 1), cin = std::to_string(b + n);
+        cmd += "NF 1,12,-1,1000\nNF " + last + ",12,-1,0\nNF " + cin + ",12,-1,500\nNF " +
+               std::to_string(b) + ",12,-1,0\nNF 1,1,-1,90\nNF " + cin + ",1,-1,10\nNF " + last +
+               ",1,21,0\nNF " + std::to_string(b) + ",1,21,0\n";
+        cmd += std::string("SOLVE 0,") + (p.trans == 1 ? "5,1" : "2,0") + ",0,0,30," +
+               (heat ? "10" : "0") + "\n";
+        if (heat)
+            return cmd + "E:=ABS(V2(LPU(TEMP)+" + last + ")-" + num(outlet) + ")/80\nDISP E\n";
+        return cmd + "E:=MAX(ABS(E1(IEP(ENA,1))/" + num(hot.q) + "-1),ABS(E1(IEP(ENB,1))/" +
+               num(-cold.q) + "-1))\nDISP E\n";
+    };
+    return c;
+}
+
 inline std::optional<Case> more_case(const Pair& p) {
     const std::string& r = p.routine;
     const bool heat = r == "HEXC" || r == "HHEXC" || r == "BHEXC";
@@ -154,6 +242,7 @@ inline std::optional<Case> more_case(const Pair& p) {
     // Enthalpy balancing takes the plate and shell-and-tube correlations' streams of TYPE 11
     // to 13; the other methods, and TYPE 0, the pipes'.
     if (r == "SHELAX") return shell_case(p);
+    if (p.kind == kHEXC && p.type == 11 && (r == "HPIPE" || r == "HHEXC")) return chevron_case(p);
     if (p.kind == kHEXC && heat && (p.type == 0 || r != "HHEXC")) return exchanger_case(p);
     return std::nullopt;
 }
