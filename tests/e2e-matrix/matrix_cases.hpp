@@ -183,14 +183,16 @@ inline Case volume_scalar(const Pair& p) {
 // solves the axisymmetric equations with a pressure falling as 4 x. Convection adds nothing to
 // it. The stream-function formulations hold psi (with its derivatives, or the vorticity
 // du/dr), the others the velocities and, where the pressure is a DOF, its value at the first
-// corner. The least kinetic energy, a potential flow, takes a uniform stream; the least
-// dissipation drops its density term (rho 0), which is no part of viscous flow. E is the
-// largest difference of VX, or of PS, at the nodes.
+// corner. The least kinetic energy, a potential flow, takes a stream that its volume source
+// BETA / DT (0.05 / 0.1) swells along x, u = 1 + 0.5 x, which its equations hold on any mesh:
+// the default BETA, a thermal expansion of 5E-4, is such a source too, and with u held at 1 on
+// the whole boundary no field meets both. The least dissipation drops its density term (rho 0),
+// which is no part of viscous flow. E is the largest difference of VX, or of PS, at the nodes.
 inline Case flow_case(const Pair& p) {
     const int32_t t = p.type;
     const bool stream = t == 6 || t == 8, vorticity = t == 9 || t == 10, axi = p.axis == 1;
     Case c;
-    c.reference = t == 3 ? "a uniform stream"
+    c.reference = t == 3 ? "a stream swelled by its source, u = 1 + 0.5 x"
                   : axi  ? "Poiseuille flow in an annulus, u = 4 - r^2"
                          : "Poiseuille flow between plates, u = 4 y (1 - y)";
     // Quadratic velocities (and the penalty and least dissipation alike) hold the profile at
@@ -200,7 +202,7 @@ inline Case flow_case(const Pair& p) {
     c.tolerance = c.order > 0 ? 0.3 : 1e-5;
     c.commands = [p, t, stream, vorticity, axi](int32_t level) {
         const int32_t n = stream ? 2 << level : 1 << level;
-        const std::string u = t == 3 ? "1" : axi ? "4-YND(I)*YND(I)" : "4*YND(I)*(1-YND(I))";
+        const std::string u = t == 3 ? "1+0.5*XND(I)" : axi ? "4-YND(I)*YND(I)" : "4*YND(I)*(1-YND(I))";
         const std::string ps = axi ? "2*YND(I)*YND(I)-YND(I)*YND(I)*YND(I)*YND(I)/4"
                                    : "2*YND(I)*YND(I)-4*YND(I)*YND(I)*YND(I)/3";
         const std::string psy = axi ? "YND(I)*(4-YND(I)*YND(I))" : u;
@@ -211,6 +213,7 @@ inline Case flow_case(const Pair& p) {
                           "\nEGROUP 1,13," + std::to_string(p.trans) + ",0," +
                           std::to_string(p.axis) + "," + std::to_string(t) +
                           "\nVISC(1):=1\nDENS(1):=" + (t == 5 ? "0" : "1") + "\n";
+        if (t == 3) cmd += "BETA(1):=0.05\n";
         if (t == 4 || t == 5) cmd += "LAMBDA:=1E6\n";
         if (vorticity) cmd += "GAUSS(1):=7\n";
         if (p.conv == 1) cmd += "CONV:=1\nUPW:=1\n";
@@ -446,17 +449,10 @@ inline const Reference* reference_for(const Pair& p) {
 
 // Pairs whose case shows a fault not mended yet: the pair and what the case found.
 inline const char* open_fault(const Pair& p) {
-    // A uniform stream (u 1, its pressure -2 x / DT) satisfies every equation of the least
-    // kinetic energy, whose velocities are unique, and so does the potential flow u = x, v = -y:
-    // the same equations solved apart on the very mesh give that to 2E-14, and the run is off by
-    // the same figures as below, more so on finer meshes (SOLVE, DSOLVE and PSOLVE alike).
     if (p.routine == "BRTD" && p.kind == kPIPE2D && p.phase >= 5 && p.trans == 1)
         return "a transient pipe's CD and CA are not carried by the flow under backtracking "
                "(HEPI 2), which moves TEMP and CN alone: E 1.0 on 10, 20, 40 elements; the run "
                "says so";
-    if (p.routine == "FLMIKE")
-        return "a uniform stream held on the boundary of 6-node triangles: E 2.9E-2, 5.9E-2, "
-               "1.2E-1 on 2, 4, 8 divisions (grows as the mesh is refined)";
     return nullptr;
 }
 
