@@ -4,6 +4,7 @@
 #include "core/catalogue.hpp"
 #include "core/element_dofs.hpp"
 #include "core/element_kinds.hpp"
+#include "core/model_area.hpp"
 #include "core/model_words_ialg.hpp"
 #include "core/model_words_ralg.hpp"
 #include "core/user_functions.hpp"
@@ -282,10 +283,16 @@ bool solve_with_penalty_at_centres(std::vector<float>& x) {
     const float* v2 = &core::value_set(2, 1);
     const std::vector<float> kept1(v1, v1 + core::kValueSetWords),
         kept2(v2, v2 + core::kValueSetWords);
+    // The loading also sets the user's coordinate and DOF variables, which stay as they were.
+    float where[3], dofs[core::kDofSlots];
+    for (int32_t w = 0; w < 3; ++w) where[w] = core::getr(2 + w);
+    for (int32_t k = 1; k <= core::kDofSlots; ++k) dofs[k - 1] = core::dof_variable(k);
     core::LOADIN();
     x.assign(v2, v2 + core::kValueSetWords);
     std::copy(kept1.begin(), kept1.end(), &core::value_set(1, 1));
     std::copy(kept2.begin(), kept2.end(), &core::value_set(2, 1));
+    for (int32_t w = 0; w < 3; ++w) core::setr(2 + w, where[w]);
+    for (int32_t k = 1; k <= core::kDofSlots; ++k) core::dof_variable(k) = dofs[k - 1];
     const int32_t neleq = core::NELEQ;
     const float temp = TEMP, ii = II;
     if (transient) swap_old_velocities();
