@@ -7,9 +7,13 @@
 #include "core/group_columns.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_compartment.hpp"
+#include "core/model_words_ralg.hpp"
 #include "core/postfix_eval.hpp"
 #include "platform/fio/format.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -18,16 +22,32 @@ namespace korvid::core {
 
 namespace {
 
+using namespace builtin;
+
 ModelServices g_services;
 std::string g_box_failure, g_solve_failure;
 
-constexpr int kMaxArgs = 20;
-constexpr int32_t kVINP = 4813778, kVOUT = 4813789; // model input and output column lists
-constexpr int32_t kPOWERF = 291;
+// The element found by the last DOF or EPA call, handed to the next: the hooks take the
+// caller's remembered element and leave in it the one they found (0: none).
+int32_t g_point_element = 0;
 
-const char* const kFunctionNames[23] = {"",     "MIN", "MAX",  "ATN", "ERF", "PLE", "PLG",  "PTC",
-                                        "RND",  "XVT", "YVT",  "CVT", "DOF", "EPA", "DET",  "ALEN",
-                                        "RLEN", "IEP", "CLEN", "JN",  "YN",  "PIN", "GAMMA"};
+constexpr int kMaxArgs = 20;
+
+// The names by number; 0 has none.
+constexpr auto kFunctionNames = [] {
+    std::array<const char*, kFunctions + 1> names{};
+    names[0] = "";
+#define KORVID_BUILTIN_FUNCTION_NAME(name, number, least, most) names[number] = #name;
+    KORVID_BUILTIN_FUNCTION_ROWS(KORVID_BUILTIN_FUNCTION_NAME)
+#undef KORVID_BUILTIN_FUNCTION_NAME
+    return names;
+}();
+// The rows number the functions 1 to kFunctions, each once.
+static_assert(std::all_of(kFunctionNames.begin(), kFunctionNames.end(),
+                          [](const char* name) { return name != nullptr; }));
+#define KORVID_BUILTIN_FUNCTION_ONE(name, number, least, most) +1
+static_assert(0 KORVID_BUILTIN_FUNCTION_ROWS(KORVID_BUILTIN_FUNCTION_ONE) == kFunctions);
+#undef KORVID_BUILTIN_FUNCTION_ONE
 
 // Whole-number arguments: the whole part of (argument + 0.5).
 int32_t whole(float a) {
@@ -96,16 +116,16 @@ float erf_fit(float x) {
     return static_cast<float>(1.0 - cc);
 }
 
-// Legendre (5), Laguerre (6) and Chebyshev (7) polynomials of order n at x.
+// Legendre (PLE), Laguerre (PLG) and Chebyshev (PTC) polynomials of order n at x.
 float polynomial(int32_t f, int32_t n, float x) {
-    float p0 = 1.0f, p1 = f == 6 ? 1.0f - x : x;
+    float p0 = 1.0f, p1 = f == kPLG ? 1.0f - x : x;
     if (n <= 0) return p0;
     if (n == 1) return p1;
     for (int32_t k = 2; k <= n; ++k) {
         float fk = static_cast<float>(k), p;
-        if (f == 5)
+        if (f == kPLE)
             p = ((2.0f * fk - 1.0f) * x * p1 - (fk - 1.0f) * p0) / fk;
-        else if (f == 6)
+        else if (f == kPLG)
             p = ((2.0f * fk - 1.0f - x) * p1 - (fk - 1.0f) * p0) / fk;
         else
             p = 2.0f * x * p1 - p0;
@@ -140,8 +160,9 @@ float bessel_y(int32_t n, float x) {
     return static_cast<float>(sign * std::cyl_neumann(double(std::abs(n)), double(x)));
 }
 
-// Position of EPAR name k of element e in the element-parameter array, 1.0 when there is none.
-float element_parameter_position(int32_t k, int32_t e) {
+// IEP: the position of EPAR name k of element e in the element-parameter array, 1.0 when there
+// is none.
+float iep(int32_t k, int32_t e) {
     if (e < 1 || e > NE() || e > kMaxElements) return 1.0f;
     int32_t g = IEGE(e);
     if (g < 1 || g > kMaxEGroups) return 1.0f;
@@ -158,33 +179,124 @@ float column_value(int32_t column, float t) {
     return v;
 }
 
+// XVT and YVT: stimulus or response k (1..5) of the compartment model at time t, from the
+// observation column the model gives it.
+float stimulus_or_response(int32_t f, int32_t k, float t) {
+    if (k < 1 || k > 5) return 0.0f;
+    if (!g_services.CVAL) return not_linked(f);
+    return column_value(f == kXVT ? words::VINP(k) : words::VOUT(k), t);
+}
+
+// CVT: observation column k at time t.
+float column_value_of(int32_t column, float t) {
+    if (!g_services.CVAL) return not_linked(kCVT);
+    return column_value(column, t);
+}
+
+// DOF: the DOF of kind k from value set 1..4 at a point.
+float dof_at_point(int32_t kind, int32_t set, float x, float y, float z) {
+    const ModelServices& s = g_services;
+    float v = 0.0f;
+    if (kind < 1 || set < 1 || set > 4) return 0.0f;
+    if (!s.DOFINT) return not_linked(kDOF);
+    if (without_value(kDOF, g_box_failure) || without_value(kDOF, g_solve_failure)) return 0.0f;
+    s.DOFINT(kind, set, x, y, z, g_point_element, v);
+    if (s.BOXFAULT && without_value(kDOF, s.BOXFAULT())) return 0.0f;
+    say_unboxed(kDOF);
+    say_no_element(kDOF, x, y, z, g_point_element);
+    return v;
+}
+
+// EPA: element parameter k at a point.
+float epar_at_point(int32_t k, float x, float y, float z) {
+    const ModelServices& s = g_services;
+    float v = 0.0f;
+    if (k < 1) return 0.0f;
+    if (!s.EPAINT) return not_linked(kEPA);
+    if (without_value(kEPA, g_box_failure)) return 0.0f;
+    s.EPAINT(k, x, y, z, g_point_element, v);
+    if (s.BOXFAULT && without_value(kEPA, s.BOXFAULT())) return 0.0f;
+    say_unboxed(kEPA);
+    say_no_element(kEPA, x, y, z, g_point_element);
+    return v;
+}
+
+// DET: the response of detector k (1..10) to the five values after k.
+float detector(int32_t k, const float* a) {
+    float v = 0.0f;
+    if (k < 1 || k > 10) return 0.0f;
+    if (!g_services.DETCOL) return not_linked(kDET);
+    g_services.DETCOL(k, a[1], a[2], a[3], a[4], a[5], v);
+    return v;
+}
+
+// ALEN: the path length inside absorbing bodies for detector k (1..10); the nine values after k
+// and the layout selector after them.
+float alen(int32_t k, const float* a) {
+    float v = 0.0f;
+    if (k < 1 || k > 10) return 0.0f;
+    if (!g_services.ATILEN) return not_linked(kALEN);
+    g_services.ATILEN(k, a + 1, whole(a[10]), v);
+    return v;
+}
+
+// RLEN: the distance from detector k (1..10) to a point.
+float rlen(int32_t k, float x, float y, float z) {
+    float v = 0.0f;
+    if (k < 1 || k > 10) return 0.0f;
+    if (!g_services.ATRLEN) return not_linked(kRLEN);
+    g_services.ATRLEN(k, x, y, z, v);
+    return v;
+}
+
+// CLEN: the length of geometry curve c.
+float clen(int32_t c) {
+    float v = 0.0f;
+    if (!g_services.CURLEN) return not_linked(kCLEN);
+    g_services.CURLEN(c, v);
+    return v;
+}
+
+// PIN: the thick-walled tube model that the count of values selects (10, 9 or 8).
+float pin(const float* a, int32_t n) {
+    const ModelServices& s = g_services;
+    float v = 0.0f;
+    // A model that fails writes no force: POWERF keeps the last good one, as after EPIPE.
+    float second = words::POWERF();
+    if (n == 10) {
+        if (!s.AORTAF) return not_linked(kPIN);
+        s.AORTAF(a, 100, v, second);
+        words::POWERF = second;
+    } else if (n == 9) {
+        static float work = 0.0f;
+        if (!s.AORTAH) return not_linked(kPIN);
+        s.AORTAH(a, work, v, second);
+    } else {
+        if (!s.AORTAG) return not_linked(kPIN);
+        s.AORTAG(a, v, second);
+    }
+    return v;
+}
+
+// GAMMA: e to the logarithm of the gamma function.
+float gamma(float x) { return std::exp(GAMMLN(x)); }
+
 } // namespace
 
 ModelServices& model_services() { return g_services; }
 
 FunctionArguments function_arguments(int32_t f) {
-    // The arguments each function reads; a call that gives fewer would read zeros for the rest
-    // (ALEN's eleventh selects the layout), more would be dropped without a word.
-    constexpr int8_t kAny = 127;
-    static constexpr FunctionArguments kCounts[23] = {
-        {0, 0},                    //
-        {1, kAny}, {1, kAny},      // MIN, MAX
-        {1, 1},    {1, 1},         // ATN, ERF
-        {2, 2},    {2, 2}, {2, 2}, // PLE, PLG, PTC
-        {1, 1},                    // RND
-        {2, 2},    {2, 2}, {2, 2}, // XVT, YVT, CVT
-        {5, 5},                    // DOF
-        {4, 4},                    // EPA
-        {6, 6},                    // DET
-        {11, 11},                  // ALEN
-        {4, 4},                    // RLEN
-        {2, 2},                    // IEP
-        {1, 1},                    // CLEN
-        {2, 2},    {2, 2},         // JN, YN
-        {8, 10},                   // PIN: the tube models read 10, 9 or 8 values
-        {1, 1},                    // GAMMA
-    };
-    return f >= 1 && f <= 22 ? kCounts[f] : FunctionArguments{0, 0};
+    // A call that gives fewer arguments than a function reads would read zeros for the rest,
+    // more would be dropped without a word.
+    switch (f) {
+#define KORVID_BUILTIN_FUNCTION_ARGUMENTS(name, number, least, most)                               \
+    case number:                                                                                   \
+        return {least, most};
+        KORVID_BUILTIN_FUNCTION_ROWS(KORVID_BUILTIN_FUNCTION_ARGUMENTS)
+#undef KORVID_BUILTIN_FUNCTION_ARGUMENTS
+    default:
+        return {0, 0};
+    }
 }
 
 void set_box_failure(std::string_view why) { g_box_failure = why; }
@@ -207,22 +319,22 @@ float GAMMLN(float xx) {
 
 float TFUS(int32_t f, const float* args, int32_t n) {
     switch (f) {
-    case 1:
-    case 2: {
-        float v = f == 1 ? 1.0e32f : -1.0e32f;
+    case kMIN:
+    case kMAX: {
+        float v = f == kMIN ? 1.0e32f : -1.0e32f;
         for (int32_t i = 0; i < n; ++i)
-            if (f == 1 ? args[i] < v : args[i] > v) v = args[i];
+            if (f == kMIN ? args[i] < v : args[i] > v) v = args[i];
         return v;
     }
-    case 3:
+    case kATN:
         return std::atan(args[0]);
-    case 4:
+    case kERF:
         return erf_fit(args[0]);
-    case 5:
-    case 6:
-    case 7:
+    case kPLE:
+    case kPLG:
+    case kPTC:
         return polynomial(f, whole(args[0]), args[1]);
-    case 8:
+    case kRND:
         return random_number(args[0]);
     default:
         return 0.0f;
@@ -234,85 +346,36 @@ float TFUW(int32_t f, const float* args, int32_t n) {
     float a[kMaxArgs + 1] = {};
     if (n > kMaxArgs) n = kMaxArgs;
     if (n > 0) std::memcpy(a, args, sizeof(float) * size_t(n));
-    if (f >= 1 && f <= 8) return TFUS(f, a, n);
-    ModelServices& s = g_services;
-    static int32_t element = 0; // found by the last DOF or EPA call, handed to the next
-    float v = 0.0f;
-    int32_t k = whole(a[0]);
+    if (f >= kMIN && f <= kRND) return TFUS(f, a, n);
+    const int32_t k = whole(a[0]);
     switch (f) {
-    case 9:
-    case 10: {
-        if (k < 1 || k > 5) return 0.0f;
-        if (!s.CVAL) return not_linked(f);
-        return column_value(geti((f == 9 ? kVINP : kVOUT) + k - 1), a[1]);
-    }
-    case 11:
-        if (!s.CVAL) return not_linked(f);
-        return column_value(k, a[1]);
-    case 12: {
-        int32_t set = whole(a[1]);
-        if (k < 1 || set < 1 || set > 4) return 0.0f;
-        if (!s.DOFINT) return not_linked(f);
-        if (without_value(f, g_box_failure) || without_value(f, g_solve_failure)) return 0.0f;
-        s.DOFINT(k, set, a[2], a[3], a[4], element, v);
-        if (s.BOXFAULT && without_value(f, s.BOXFAULT())) return 0.0f;
-        say_unboxed(f);
-        say_no_element(f, a[2], a[3], a[4], element);
-        return v;
-    }
-    case 13:
-        if (k < 1) return 0.0f;
-        if (!s.EPAINT) return not_linked(f);
-        if (without_value(f, g_box_failure)) return 0.0f;
-        s.EPAINT(k, a[1], a[2], a[3], element, v);
-        if (s.BOXFAULT && without_value(f, s.BOXFAULT())) return 0.0f;
-        say_unboxed(f);
-        say_no_element(f, a[1], a[2], a[3], element);
-        return v;
-    case 14:
-        if (k < 1 || k > 10) return 0.0f;
-        if (!s.DETCOL) return not_linked(f);
-        s.DETCOL(k, a[1], a[2], a[3], a[4], a[5], v);
-        return v;
-    case 15:
-        if (k < 1 || k > 10) return 0.0f;
-        if (!s.ATILEN) return not_linked(f);
-        s.ATILEN(k, a + 1, whole(a[10]), v);
-        return v;
-    case 16:
-        if (k < 1 || k > 10) return 0.0f;
-        if (!s.ATRLEN) return not_linked(f);
-        s.ATRLEN(k, a[1], a[2], a[3], v);
-        return v;
-    case 17:
-        return element_parameter_position(k, whole(a[1]));
-    case 18:
-        if (!s.CURLEN) return not_linked(f);
-        s.CURLEN(k, v);
-        return v;
-    case 19:
+    case kXVT:
+    case kYVT:
+        return stimulus_or_response(f, k, a[1]);
+    case kCVT:
+        return column_value_of(k, a[1]);
+    case kDOF:
+        return dof_at_point(k, whole(a[1]), a[2], a[3], a[4]);
+    case kEPA:
+        return epar_at_point(k, a[1], a[2], a[3]);
+    case kDET:
+        return detector(k, a);
+    case kALEN:
+        return alen(k, a);
+    case kRLEN:
+        return rlen(k, a[1], a[2], a[3]);
+    case kIEP:
+        return iep(k, whole(a[1]));
+    case kCLEN:
+        return clen(k);
+    case kJN:
         return bessel_j(k, a[1]);
-    case 20:
+    case kYN:
         return bessel_y(k, a[1]);
-    case 21: {
-        // A model that fails writes no force: POWERF keeps the last good one, as after EPIPE.
-        float second = getr(kPOWERF);
-        if (n == 10) {
-            if (!s.AORTAF) return not_linked(f);
-            s.AORTAF(a, 100, v, second);
-            setr(kPOWERF, second);
-        } else if (n == 9) {
-            static float work = 0.0f;
-            if (!s.AORTAH) return not_linked(f);
-            s.AORTAH(a, work, v, second);
-        } else {
-            if (!s.AORTAG) return not_linked(f);
-            s.AORTAG(a, v, second);
-        }
-        return v;
-    }
-    case 22:
-        return std::exp(GAMMLN(a[0]));
+    case kPIN:
+        return pin(a, n);
+    case kGAMMA:
+        return gamma(a[0]);
     default:
         return 0.0f;
     }

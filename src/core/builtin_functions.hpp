@@ -7,7 +7,48 @@
 #include <string>
 #include <string_view>
 
+// One row a function, in the order the dictionary lists them: its name (the constant is
+// builtin::k<name>), its number, and the least and most arguments it reads (kAnyArguments: any
+// number from the least). The dictionary lists CLEN before IEP while their numbers are 18 and
+// 17: the number, not the place, selects the function. The constants, the functions' names in
+// messages, their argument counts and the dictionary's entries are all made from these rows.
+#define KORVID_BUILTIN_FUNCTION_ROWS(X)                                                            \
+    X(MIN, 1, 1, kAnyArguments)                                                                    \
+    X(MAX, 2, 1, kAnyArguments)                                                                    \
+    X(ATN, 3, 1, 1)                                                                                \
+    X(ERF, 4, 1, 1)                                                                                \
+    X(PLE, 5, 2, 2)                                                                                \
+    X(PLG, 6, 2, 2)                                                                                \
+    X(PTC, 7, 2, 2)                                                                                \
+    X(RND, 8, 1, 1)                                                                                \
+    X(XVT, 9, 2, 2)                                                                                \
+    X(YVT, 10, 2, 2)                                                                               \
+    X(CVT, 11, 2, 2)                                                                               \
+    X(DOF, 12, 5, 5)                                                                               \
+    X(EPA, 13, 4, 4)                                                                               \
+    X(DET, 14, 6, 6)                                                                               \
+    X(ALEN, 15, 11, 11) /* the eleventh selects the layout */                                      \
+    X(RLEN, 16, 4, 4)                                                                              \
+    X(CLEN, 18, 1, 1)                                                                              \
+    X(IEP, 17, 2, 2)                                                                               \
+    X(JN, 19, 2, 2)                                                                                \
+    X(YN, 20, 2, 2)                                                                                \
+    X(PIN, 21, 8, 10) /* the tube models read 10, 9 or 8 values */                                 \
+    X(GAMMA, 22, 1, 1)
+
 namespace korvid::core {
+
+namespace builtin {
+
+inline constexpr int8_t kAnyArguments = 127;
+
+#define KORVID_BUILTIN_FUNCTION_CONSTANT(name, number, least, most) k##name = number,
+enum Function : int32_t { KORVID_BUILTIN_FUNCTION_ROWS(KORVID_BUILTIN_FUNCTION_CONSTANT) };
+#undef KORVID_BUILTIN_FUNCTION_CONSTANT
+
+inline constexpr int32_t kFunctions = 22;
+
+} // namespace builtin
 
 struct ModelServices {
     // Value of observation-matrix column at a time (mode -1 from the built-ins).

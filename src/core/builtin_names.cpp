@@ -1,10 +1,12 @@
 // The built-in dictionary entries in entry order, and the word descriptions.
 #include "core/builtin_names.hpp"
 
+#include "core/builtin_functions.hpp"
 #include "core/dof_kinds.hpp"
 #include "core/element_kinds.hpp"
 #include "core/epar_codes.hpp"
 #include "core/model_area.hpp"
+#include "core/solution_methods.hpp"
 
 namespace korvid::core {
 
@@ -64,19 +66,10 @@ const BuiltinName kBuiltinNames[] = {
     KORVID_EPAR_CODE_ROWS(KORVID_EPAR_NAMED_ENTRY, KORVID_EPAR_UNNAMED_ENTRY)
 #undef KORVID_EPAR_NAMED_ENTRY
 #undef KORVID_EPAR_UNNAMED_ENTRY
-    {"UVP", 1, 121, "flow solution identif.(velocity-pressure)"},
-    {"UVPP", 1, 122, "flow solution identif.(pseudo-compressibility)"},
-    {"MIKE", 1, 123, "flow solution identif.(minimum kinetic energy)"},
-    {"PENS", 1, 124, "flow solution identif.(penalty method)"},
-    {"MIDE", 1, 125, "flow solution identif.(minimum dissip.energy)"},
-    {"PSIN", 1, 126, "flow solution identif.(stream function PSI)"},
-    {"PSBL", 1, 127, "flow solution identif.(stream function cubic)"},
-    {"CREE", 1, 128, "flow solution identif.(stream function creep)"},
-    {"PSOM", 1, 129, "flow solution identif.(PSI-OMEGA)"},
-    {"CARE", 1, 130, "flow solution identif.(PSI-OMEGA Campion Rens.)"},
-    {"CHEV", 1, 131, "heat exchanger identification (plate-chevron)"},
-    {"STUB", 1, 132, "heat exchanger identification (shell and tube)"},
-    {"HAIR", 1, 133, "heat exchanger identification (hair)"},
+#define KORVID_SOLUTION_METHOD_ENTRY(name, code, description)                                    \
+    {#name, 1, kMethodCodeWords - 1 + code, description},
+    KORVID_SOLUTION_METHOD_ROWS(KORVID_SOLUTION_METHOD_ENTRY)
+#undef KORVID_SOLUTION_METHOD_ENTRY
     {"NPART", 2, 135, ""},
     {"NPT", 2, 151, "number of points created by PT command (geometry)"},
     {"NCR", 2, 152, "number of curves created by using CR2PT,CR3PT"},
@@ -228,28 +221,9 @@ const BuiltinName kBuiltinNames[] = {
     {"SCOMP", 1, 4896377, "norm of TC differences"},
     {"NCOMP", 2, 4896378, "number of pairs of compared TC curves"},
     {"ICOMP", 4, 4896379, "indices of compared curves..."},
-    {"MIN", 5, 1, ""},
-    {"MAX", 5, 2, ""},
-    {"ATN", 5, 3, ""},
-    {"ERF", 5, 4, ""},
-    {"PLE", 5, 5, ""},
-    {"PLG", 5, 6, ""},
-    {"PTC", 5, 7, ""},
-    {"RND", 5, 8, ""},
-    {"XVT", 5, 9, ""},
-    {"YVT", 5, 10, ""},
-    {"CVT", 5, 11, ""},
-    {"DOF", 5, 12, ""},
-    {"EPA", 5, 13, ""},
-    {"DET", 5, 14, ""},
-    {"ALEN", 5, 15, ""},
-    {"RLEN", 5, 16, ""},
-    {"CLEN", 5, 18, ""},
-    {"IEP", 5, 17, ""},
-    {"JN", 5, 19, ""},
-    {"YN", 5, 20, ""},
-    {"PIN", 5, 21, ""},
-    {"GAMMA", 5, 22, ""},
+#define KORVID_BUILTIN_FUNCTION_ENTRY(name, number, least, most) {#name, kFunction, number, ""},
+    KORVID_BUILTIN_FUNCTION_ROWS(KORVID_BUILTIN_FUNCTION_ENTRY)
+#undef KORVID_BUILTIN_FUNCTION_ENTRY
     {"ENDC", 2, 4907742, ""},
 };
 // clang-format on

@@ -2,6 +2,7 @@
 #include "core/catalogue.hpp"
 
 #include "core/group_columns.hpp"
+#include "core/solution_methods.hpp"
 
 namespace korvid::core {
 
@@ -181,8 +182,9 @@ constexpr const char* kEparNamesText[kEparNames] = {
 
 constexpr const char* kPhaseNames[7] = {"ELEC", "FLOW", "THER", "CONC", "COND", "CONA", "STAT"};
 
-constexpr const char* kMethodNames[13] = {"UVP",  "UVPP", "MIKE", "PENS", "MIDE", "PSIN", "PSBL",
-                                          "CREE", "PSOM", "CARE", "CHEV", "STUB", "HAIR"};
+#define KORVID_SOLUTION_METHOD_NAME(name, code, description) #name,
+constexpr const char* kMethodNames[] = {KORVID_SOLUTION_METHOD_ROWS(KORVID_SOLUTION_METHOD_NAME)};
+#undef KORVID_SOLUTION_METHOD_NAME
 
 // The element parameter held by each column: pipes and shells, the heat exchanger, continuum
 // elements.

@@ -7,6 +7,7 @@
 #include "core/code_rows.hpp"
 
 #include <cstdint>
+#include <string_view>
 
 // One row a code, in code order: its name (the constant is k<name>), its code and its caption
 // in the catalogue (EPNAM). A row N has a dictionary name, the row's name, with the dictionary's
@@ -55,6 +56,19 @@ KORVID_EPAR_CODE_ROWS(KORVID_EPAR_NAMED, KORVID_EPAR_UNNAMED)
 
 // The codes. 22 and 23 hold the two pipe elements an exchanger couples, as INTEGER values.
 inline constexpr int32_t kEparNames = 28;
+
+// The name of code k as the rows spell it (the dictionary's name where it has one); empty for
+// another number.
+constexpr std::string_view epar_code_name(int32_t k) {
+#define KORVID_EPAR_NAMED(name, code, caption, description)                                        \
+    if (k == code) return #name;
+#define KORVID_EPAR_UNNAMED(name, code, caption)                                                   \
+    if (k == code) return #name;
+    KORVID_EPAR_CODE_ROWS(KORVID_EPAR_NAMED, KORVID_EPAR_UNNAMED)
+#undef KORVID_EPAR_NAMED
+#undef KORVID_EPAR_UNNAMED
+    return {};
+}
 
 #define KORVID_EPAR_NAMED(name, code, caption, description) code,
 #define KORVID_EPAR_UNNAMED(name, code, caption) code,

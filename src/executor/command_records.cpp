@@ -354,7 +354,8 @@ constexpr ItemSpec kOpen[] = {wholes(1, 1, "unit"),
                               {2, 0, K::FileToRead, 0, 0, kUnitFirst, "file"}};
 constexpr ItemSpec kMop[] = {{1, 0, K::FileToRead, 0, 0, 0, "file"}};
 constexpr ItemSpec kClose[] = {wholes(1, 1, "unit")};
-constexpr ItemSpec kReadb[] = {text(1, "name")};
+// Item 2 is the file the menu chose, recorded beside the name it reads by.
+constexpr ItemSpec kReadb[] = {text(1, "name"), text(2, "file name")};
 constexpr ItemSpec kReomat[] = {{1, 0, K::FileToRead, 0, 0, 0, "file"},
                                 whole(2, 0, kW, "header line"),
                                 whole(3, 1, kW, "first data line", kRequired | kOwn),
@@ -525,7 +526,7 @@ constexpr ItemSpec kNident[] = {choice(1, "zone", "1-3"), whole(2, 1, kDofSlots,
 constexpr ItemSpec kEident[] = {choice(1, "choice", "1-6")};
 constexpr ItemSpec kNfplot[] = {of(1, K::Node), of(2, K::Node), given(3),
                                 whole(4, 1, kDofSlots, "DOF kind")};
-constexpr ItemSpec kPfplot[] = {choice(1, "zone", "1-3"), whole(2, 1, kDofSlots, "DOF kind"),
+constexpr ItemSpec kPfplot[] = {choice(1, "zone", "1-4"), whole(2, 1, kDofSlots, "DOF kind"),
                                 choice(3, "size", "0-3")};
 constexpr ItemSpec kGfcr[] = {of(1, K::Curve), of(2, K::Function)};
 constexpr ItemSpec kGd3[] = {of(1, K::Surface), of(2, K::Function)};
@@ -616,7 +617,7 @@ constexpr CommandRecord kRecords[] = {
     listed(B::CTE, kCte, kCteList),
     rec(B::WRITEB, kWriteb, 2), rec(B::NAMEPR, kNamepr, 1),
     chosen(B::WRITE, kWrite, 2, kWriteKinds), rec(B::OPEN, kOpen, 2), rec(B::MOP, kMop, 1),
-    rec(B::CLOSE, kClose, 1), rec(B::READB, kReadb, 1), listed(B::REOMAT, kReomat, kReomatList),
+    rec(B::CLOSE, kClose, 1), with_unused(rec(B::READB, kReadb, 2), bit(2)), listed(B::REOMAT, kReomat, kReomatList),
     rec(B::READTS, kReadts, 4), chosen(B::READ, kRead, 2, kReadKinds),
     with_unused(rec(B::OPTION, kOption, 27), bit(27)), rec(B::ACCURA, kAccura, 10),
     // (the solver program reads items 1 to 4 from the model file)

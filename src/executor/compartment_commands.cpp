@@ -145,7 +145,9 @@ void parlab(std::string_view line, int32_t) {
     if (!parameter_table_defined()) return;
     const std::vector<std::string> texts = descriptions(line);
     for (int32_t i = 1; i <= std::min(parameters(), kMaxItems); ++i) {
-        const std::string_view t = size_t(i) <= texts.size() ? texts[size_t(i - 1)] : "";
+        // (a view of the text itself: beside "" the choice would make a temporary string)
+        const std::string_view t =
+            size_t(i) <= texts.size() ? std::string_view(texts[size_t(i - 1)]) : std::string_view();
         ParamText.set(t.substr(0, size_t(ParamText.len)), i);
     }
 }

@@ -9,6 +9,7 @@
 #include "core/element_kinds.hpp"
 #include "core/model_words_ialg.hpp"
 #include "core/model_words_ralg.hpp"
+#include "core/solution_methods.hpp"
 #include "felib/gauss.hpp"
 #include "platform/fio/units.hpp"
 
@@ -47,11 +48,8 @@ constexpr int32_t kEgFunctionFirst = kEgHydr, kEgFunctionLast = kEgCaSink;
 // function follows its source function in the E-group.
 constexpr int32_t kMpReaction[3] = {kMpAN, kMpAD, kMpAA};
 
-constexpr int32_t kFormulations = 13;
+constexpr int32_t kFormulations = kSolutionMethods;
 
-constexpr const char* kFormulationNames[kFormulations] = {"UVP ", "UVPP", "MIKE", "PENS", "MIDE",
-                                                          "PSIN", "PSBL", "CREE", "PSOM", "CARE",
-                                                          "CHEV", "STUB", "HAIR"};
 constexpr const char* kFormulationText[kFormulations] = {
     "VX,VY,PRES (T6,T4 triangles)  ", "VX,VY,PRES (T6,T4 triangles)  ",
     "VX,VY,PRES (T6,T4 triangles)  ", "VX,VY  (T3,T6, Q4,Q8 elements)",
@@ -747,7 +745,7 @@ std::string function_use(int32_t ie, int32_t f) {
 }
 
 void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
-    for (int32_t f = 1; f <= kFormulations; ++f) TYPNAM.set(kFormulationNames[f - 1], f);
+    for (int32_t f = 1; f <= kFormulations; ++f) TYPNAM.set(solution_method_name(f), f);
     (void)fio::write_fmt(IUREP, "(/,1X,30('-'),'CHECK SOLVE')");
     IERR = 0;
     Counters c;

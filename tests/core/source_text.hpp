@@ -1,5 +1,6 @@
-// What the tests that read the sources as text share: a file's text, the source files of a
-// folder of the tree by their paths from its top, and the characters of a name.
+// What the tests that read the sources as text share: a file's text, its comments and literals,
+// the source files of a folder of the tree by their paths from its top, and the characters of a
+// name.
 #pragma once
 
 #include <algorithm>
@@ -32,6 +33,58 @@ inline std::string lower(std::string s) {
 }
 
 inline bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The comments and the literals of a C++ text, in order: each its kind and where it stands,
+// [from, to) in the text, quotes and comment marks included.
+struct Piece {
+    enum Kind { Comment, String, RawString, Character } kind;
+    size_t from, to;
+};
+
+inline std::vector<Piece> pieces(const std::string& t) {
+    std::vector<Piece> out;
+    size_t i = 0;
+    const size_t n = t.size();
+    while (i < n) {
+        if (t.compare(i, 2, "//") == 0) {
+            const size_t e = std::min(t.find('\n', i), n);
+            out.push_back({Piece::Comment, i, e});
+            i = e;
+        } else if (t.compare(i, 2, "/*") == 0) {
+            const size_t e = std::min(std::min(t.find("*/", i + 2), n) + 2, n);
+            out.push_back({Piece::Comment, i, e});
+            i = e;
+        } else if (t[i] == 'R' && i + 1 < n && t[i + 1] == '"' &&
+                   (i == 0 || !word_char(t[i - 1]))) {
+            const size_t open = t.find('(', i);
+            const std::string close = ")" + t.substr(i + 2, open - i - 2) + "\"";
+            const size_t e = std::min(std::min(t.find(close, open), n) + close.size(), n);
+            out.push_back({Piece::RawString, i, e});
+            i = e;
+        } else if (t[i] == '"' ||
+                   (t[i] == '\'' &&
+                    (i == 0 || !std::isxdigit(static_cast<unsigned char>(t[i - 1]))))) {
+            const char q = t[i];
+            size_t j = i + 1;
+            while (j < n && t[j] != q && t[j] != '\n') j += t[j] == '\\' ? 2 : 1;
+            const size_t e = std::min(j + 1, n);
+            out.push_back({q == '"' ? Piece::String : Piece::Character, i, e});
+            i = e;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The text with its comments and its string and character literals blanked, lines kept.
+inline std::string code_only(const std::string& t) {
+    std::string out = t;
+    for (const Piece& p : pieces(t))
+        for (size_t k = p.from; k < p.to; ++k)
+            if (out[k] != '\n') out[k] = ' ';
+    return out;
+}
 
 // The C++ files below folder (a path from the top), each as its path from the top ("src/...")
 // and its text, in path order.

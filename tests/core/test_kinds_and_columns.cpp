@@ -1,7 +1,8 @@
-// The element kinds, the DOF kinds, the element parameters and the group tables' columns have
-// one home each. Their headers are read as text and every source file is scanned for a constant
-// that declares one of their names again, under any spelling of it or under a name of its own,
-// with the same number.
+// The element kinds, the DOF kinds, the element parameters, the solution methods, the built-in
+// functions and the group tables' columns have one home each. Their headers are read as text and
+// every source file is scanned for a constant that declares one of their names again, under any
+// spelling of it or under a name of its own, with the same number, and for a list of the names
+// written out again as texts.
 #include "source_text.hpp"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,13 @@ const std::string kKindsHeader = "src/core/element_kinds.hpp";
 const std::string kColumnsHeader = "src/core/group_columns.hpp";
 const std::string kDofHeader = "src/core/dof_kinds.hpp";
 const std::string kEparHeader = "src/core/epar_codes.hpp";
-const std::string kHeaders[] = {kKindsHeader, kColumnsHeader, kDofHeader, kEparHeader};
+const std::string kMethodsHeader = "src/core/solution_methods.hpp";
+const std::string kFunctionsHeader = "src/core/builtin_functions.hpp";
+const std::string kHeaders[] = {kKindsHeader, kColumnsHeader, kDofHeader,
+                                kEparHeader,  kMethodsHeader, kFunctionsHeader};
+// The headers whose rows give names that the sources write as texts.
+const std::string kNamedHeaders[] = {kKindsHeader, kDofHeader, kEparHeader, kMethodsHeader,
+                                     kFunctionsHeader};
 
 // Files whose copy is still to be replaced by the header's names (empty when none is left).
 const std::set<std::string> kCopiesLeft = {};
@@ -103,7 +110,8 @@ struct Declared {
 // Names that count a table rather than name one of its entries.
 bool is_count(const std::string& name) {
     return name.find("Columns") != std::string::npos || name == "kElementKinds" ||
-           name == "kNamedDofKinds" || name == "kEparNames";
+           name == "kNamedDofKinds" || name == "kEparNames" || name == "kSolutionMethods" ||
+           name == "kFunctions";
 }
 
 std::map<std::string, Declared> declared() {
@@ -137,11 +145,12 @@ TEST(KindsAndColumns, EachTableNamesItsColumnsOnceWithinItsWidth) {
         long width;
         bool every_column_named;
     };
-    // 19 kinds; 24 DOF kinds; 28 element parameters; E-groups of 20 parameters (the spare ones
-    // unnamed), 30 real constants and 26 material properties.
+    // 19 kinds; 24 DOF kinds; 28 element parameters; 13 solution methods; E-groups of 20
+    // parameters (the spare ones unnamed), 30 real constants and 26 material properties.
     const Case cases[] = {{kKindsHeader, "k", "kElementKinds", 19, true},
                           {kDofHeader, "k", "kNamedDofKinds", 24, true},
                           {kEparHeader, "k", "kEparNames", 28, true},
+                          {kMethodsHeader, "k", "kSolutionMethods", 13, true},
                           {kColumnsHeader, "kEg", "kEgColumns", 20, false},
                           {kColumnsHeader, "kRc", "kRcColumns", 30, true},
                           {kColumnsHeader, "kMp", "kMpColumns", 26, true}};
@@ -285,6 +294,7 @@ TEST(KindsAndColumns, TheScanFindsACopyUnderANameOfItsOwn) {
         {"constexpr int32_t kQFoul = 9, kQEQ = 6, kQII = 12, kEre = 7, kQE1PIPE = 22;",
          {"kEFOUL", "kEQ", "kEII", "kERE", "kE1PIPE"}},
         {"constexpr int32_t kEparVx = 24, kEparVy = 25;", {"kEVX", "kEVY"}},
+        {"constexpr int32_t kPIN = 21, kPsom = 9, HAIR = 13;", {"kPIN", "kPSOM", "kHAIR"}},
         // Another number, or a word that only holds a column's word, is no copy; nor is a
         // variable that happens to be spelt as a DOF kind.
         {"constexpr int32_t kPumpFields = 4, kMaxPipeLinks = 5, kAreaSum = 6, HH = 2;", {}},
@@ -298,6 +308,89 @@ TEST(KindsAndColumns, TheScanFindsACopyUnderANameOfItsOwn) {
         }
         EXPECT_EQ(found, c.found) << c.text;
     }
+}
+
+// The names each header's rows give, as texts spell them (TEMP, UVP, MIN).
+std::map<std::string, std::set<std::string>> row_names() {
+    std::map<std::string, std::set<std::string>> out;
+    for (const std::string& h : kNamedHeaders)
+        for (const Definition& d : rows(read(kTop / h))) out[h].insert(d.name.substr(1));
+    return out;
+}
+
+// A list of a header's names written out again: three or more of them as texts of one statement
+// (`{"UVP ", "UVPP", "MIKE"}`, or a table of rows `{"MIN", 5, 1, ""}, {"MAX", 5, 2, ""}, ...`),
+// each as "file:line header (the names)".
+std::vector<std::string> name_lists_in(const std::string& where, const std::string& text,
+                                       const std::map<std::string, std::set<std::string>>& names) {
+    std::vector<std::string> out;
+    std::map<std::string, std::set<std::string>> found; // of the statement, by header
+    size_t code_from = 0;
+    int line = 1, statement_line = 1;
+    auto end_statement = [&] {
+        for (const auto& [header, listed] : found) {
+            if (listed.size() < 3) continue;
+            std::string list;
+            for (const std::string& n : listed) list += (list.empty() ? "" : " ") + n;
+            out.push_back(where + ":" + std::to_string(statement_line) + " " + header + " (" +
+                          list + ")");
+        }
+        found.clear();
+    };
+    for (const Piece& p : pieces(text)) {
+        for (size_t k = code_from; k < p.from; ++k) {
+            if (text[k] == ';') end_statement();
+            if (text[k] == '\n') ++line;
+        }
+        if (found.empty()) statement_line = line;
+        code_from = p.to;
+        line += int(std::count(text.begin() + long(p.from), text.begin() + long(p.to), '\n'));
+        if (p.kind != Piece::String) continue;
+        std::string t = text.substr(p.from + 1, p.to - p.from - 2);
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        for (const auto& [header, listed] : names)
+            if (listed.count(t)) found[header].insert(t);
+    }
+    end_statement();
+    return out;
+}
+
+TEST(KindsAndColumns, NoOtherSourceListsTheirNamesAgain) {
+    const std::map<std::string, std::set<std::string>> names = row_names();
+    ASSERT_EQ(names.size(), std::size(kNamedHeaders)) << "a header's rows were not read";
+    ASSERT_EQ(names.at(kFunctionsHeader).size(), 22u);
+    ASSERT_EQ(names.at(kMethodsHeader).size(), 13u);
+    const Scan s = scan(
+        {"src"}, {},
+        [&](const std::string& where, const std::string& text) {
+            return name_lists_in(where, text, names);
+        },
+        [](const std::string& where) {
+            return std::find(std::begin(kNamedHeaders), std::end(kNamedHeaders), where) !=
+                   std::end(kNamedHeaders);
+        });
+    EXPECT_TRUE(s.found.empty()) << "names listed again (make the list from the rows):" << s.list();
+}
+
+TEST(KindsAndColumns, TheScanFindsANameListInOneStatement) {
+    const std::map<std::string, std::set<std::string>> names = row_names();
+    const struct {
+        std::string text;
+        size_t found;
+    } cases[] = {
+        {"const char* const kNames[13] = {\"UVP \", \"UVPP\",\n    \"MIKE\", \"PENS\"};", 1},
+        {"const Name kNames[] = {\n    {\"MIN\", 5, 1, \"\"},\n    {\"MAX\", 5, 2, \"\"},\n"
+         "    {\"ATN\", 5, 3, \"\"},\n};",
+         1},
+        {"const char* a[] = {\"TEMP\", \"UX\", \"UY\"}, *b[] = {\"PIPE2D\", \"CSTR\", \"HEXC\"};",
+         2},
+        // Names in statements of their own, in one text, in a comment or only twice are no list.
+        {"f(\"MIN\");\ng(\"MAX\");\nh(\"ATN\");", 0},
+        {"say(\" Flow methods:UVP,UVPP,MIKE\");", 0},
+        {"// \"DOF\", \"EPA\", \"DET\"\nx = {\"UVP\", \"UVPP\", \"FLUVP\"};", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(name_lists_in("x.cpp", c.text, names).size(), c.found) << c.text;
 }
 
 } // namespace

@@ -32,53 +32,11 @@ const std::set<std::string> kByNumber = {
 
 // Files that still write a word by its number (empty when none is left): each was being changed
 // for other work when this test came, and takes the words' names when that work is in.
-const std::set<std::string> kNumbersLeft = {
-    "src/core/builtin_functions.cpp", // kVINP, kVOUT, kPOWERF
-};
+const std::set<std::string> kNumbersLeft = {};
 
 bool is_word_header(const std::string& where) {
     return where == "src/core/model_area.hpp" || where == "src/core/catalogue.hpp" ||
            where.rfind("src/core/model_words", 0) == 0;
-}
-
-// The text with its comments and its string and character literals blanked, lines kept.
-std::string code_only(const std::string& t) {
-    std::string out = t;
-    size_t i = 0;
-    const size_t n = t.size();
-    auto blank = [&](size_t from, size_t to) {
-        for (size_t k = from; k < to && k < n; ++k)
-            if (out[k] != '\n') out[k] = ' ';
-    };
-    while (i < n) {
-        if (t.compare(i, 2, "//") == 0) {
-            const size_t e = std::min(t.find('\n', i), n);
-            blank(i, e);
-            i = e;
-        } else if (t.compare(i, 2, "/*") == 0) {
-            const size_t e = std::min(t.find("*/", i + 2), n);
-            blank(i, e + 2);
-            i = e + 2;
-        } else if (t[i] == 'R' && i + 1 < n && t[i + 1] == '"' &&
-                   (i == 0 || !word_char(t[i - 1]))) {
-            const size_t open = t.find('(', i);
-            const std::string close = ")" + t.substr(i + 2, open - i - 2) + "\"";
-            const size_t e = std::min(t.find(close, open), n);
-            blank(i, e + close.size());
-            i = e + close.size();
-        } else if (t[i] == '"' ||
-                   (t[i] == '\'' &&
-                    (i == 0 || !std::isxdigit(static_cast<unsigned char>(t[i - 1]))))) {
-            const char q = t[i];
-            size_t j = i + 1;
-            while (j < n && t[j] != q && t[j] != '\n') j += t[j] == '\\' ? 2 : 1;
-            blank(i, j + 1);
-            i = j + 1;
-        } else {
-            ++i;
-        }
-    }
-    return out;
 }
 
 // The number after `from` in text, skipping blanks; -1 when none.

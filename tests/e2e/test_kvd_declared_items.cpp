@@ -214,8 +214,10 @@ std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
             continue;
         // The control lines act only in their file's flow.
         if (!r.loop && r.open == ex::OpenItems::Control) continue;
-        for (const auto& [k, spec] : declared(r)) {
-            const ex::ItemSpec& s = *spec;
+        for (const auto& item : declared(r)) {
+            // (copied: clang 14 lets no lambda capture a structured binding)
+            const auto k = item.first;
+            const ex::ItemSpec& s = *item.second;
             // (where a file's line follows the command's own rules, only the typed line is
             // refused; the whole number is held in both)
             const bool own = (s.flags & ex::kOwnRulesInFile) != 0;
@@ -633,3 +635,29 @@ TEST_P(KvdBeyond, ItemsBeyondThoseACommandUsesAreSaidOnceAndTheLineRuns) {
 INSTANTIATE_TEST_SUITE_P(Shards, KvdBeyond, ::testing::Range(0, kShards));
 
 } // namespace
+
+// PFPLOT's zone 4 is a value set of its own: taken; above it the line is refused by its item.
+// READB as the menu records it, with the chosen file beside the name, reads the model.
+TEST_F(KvdDeclared, TheZonesPfplotTakesAndTheLineTheReadbMenuRecordsRun) {
+    const std::string kvd = KVD_PROGRAM;
+    run(typed_script("PFPLOT 4,1,2\nPFPLOT 5,1,2\n"), true, kvd);
+    const std::string said = text("P.DBG");
+    EXPECT_EQ(said.find("PFPLOT: item 1 (4)"), std::string::npos) << said;
+    EXPECT_NE(said.find(" PFPLOT: item 1 (5) is out of range: zone 1 to 4"), std::string::npos)
+        << said;
+
+    run("ANALYS 1\nEGROUP 1,12\nPT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\n"
+        "MSF 1,2,2,1,1,4,0\nWRITEB M,0\n",
+        false, kvd);
+    put("read.cmd", "READB M,M.BIN\nDISP ND\n");
+    ASSERT_EQ(exit_status(std::system(("cd '" + dir_.string() +
+                                       "' && env -u DISPLAY QT_QPA_PLATFORM=offscreen HOME=home '" +
+                                       kvd + "' Q read.cmd > out.log 2> err.log")
+                                          .c_str())),
+              0)
+        << text("err.log");
+    EXPECT_NE(text("err.log").find(" End of read.cmd: 2 lines run, 0 refused, 0 warnings"),
+              std::string::npos)
+        << text("err.log");
+    EXPECT_NE(text("Q.DBG").find(" ND =   9"), std::string::npos) << text("Q.DBG");
+}

@@ -14,10 +14,11 @@ using korvid::test::near_rel;
 
 namespace {
 
-constexpr int32_t kPIN = 21;
 using korvid::core::words::POWERF;
 
-float pin(std::vector<float> a) { return korvid::core::TFUW(kPIN, a.data(), int32_t(a.size())); }
+float pin(std::vector<float> a) {
+    return korvid::core::TFUW(korvid::core::builtin::kPIN, a.data(), int32_t(a.size()));
+}
 
 TEST(PinServices, ArgumentCountSelectsTheModel) {
     install_structural_services();
