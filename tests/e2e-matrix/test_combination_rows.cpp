@@ -177,6 +177,17 @@ TEST_F(CombinationRows, PumpIterationsThatDoNotSettleFailTheRun) {
         << text("NW.DBG");
     EXPECT_TRUE(contains("NW.DBG", "1 program started, 1 failed"));
     EXPECT_GT(std::fabs(value("P")), 1.0);
+    // A pump whose drops grow past 1E15 time after time says so once, and the count at the end
+    // (before: 1,868 lines of it in $KALVEN.OUT).
+    const std::string runaway = example_with(
+        example_with("pipe_network.cmd", "RELFAKT:=0.5", "RELFAKT:=1"),
+        "FUNDEF 1,SQR(MAX(0,(2E5+DP)/1.25E10))", "FUNDEF 1,1E-3*(2E5+DP)");
+    EXPECT_EQ(WEXITSTATUS(run("NW", runaway)), 1);
+    int said = 0;
+    for (const std::string& l : lines("$KALVEN.OUT"))
+        said += l.find("PUMP pressure drop too high") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(said, 2) << text("$KALVEN.OUT");
+    EXPECT_TRUE(contains("$KALVEN.OUT", "times in all (said once above)."));
     const std::string root = example_with("pipe_network.cmd", "FUNDEF 1,SQR(MAX(0,(2E5+DP)/1.25E10))",
                                           "FUNDEF 1,SQR((-2E4-DP)/1.25E9)");
     EXPECT_EQ(WEXITSTATUS(run("NW", root)), 1);
