@@ -5,6 +5,7 @@
 
 #include "core/catalogue.hpp"
 #include "core/group_columns.hpp"
+#include "core/run_status.hpp"
 #include "executor/element_values.hpp"
 #include "graphics/field_contours.hpp"
 #include "graphics/velocity_vectors.hpp"
@@ -72,6 +73,18 @@ std::string range_text(float vmin, float vmax) {
     return fio::fmt("(' min=',E10.3,' max=',E10.3,' time=',E9.2)", vmin, vmax, TIME());
 }
 
+// The title of a result picture, of which nch characters are drawn: while the model holds the
+// values of a run that is no answer, the note that says so comes first, so that a picture of
+// them is never taken for one, and nch becomes the whole length.
+std::string result_title(std::string_view title, int32_t& nch) {
+    if (ENDC != kStatusNotAnAnswer) return std::string(title);
+    const std::string t =
+        std::string(kNotAnAnswerNote) +
+        std::string(title.substr(0, size_t(std::clamp<int32_t>(nch, 0, int32_t(title.size())))));
+    nch = int32_t(t.size());
+    return t;
+}
+
 // A contour picture of the handlers in set-up 2: axes first, TITLE(1:NCH), the plot range w, the
 // whole colour scale.
 graphics::FieldPicture contour_picture(std::string_view title, int32_t nch,
@@ -127,8 +140,10 @@ void RGD2(bool&) {
              1, w[0], w[1], w[2], w[3]);
     PlotScratch& s = plot_scratch();
     s.GTEXT = range_text(vmin, vmax);
-    const std::string title = " DOF: " + std::string(dof_name(k)) + s.GTEXT.substr(0, 45);
-    r.GMFECTR(contour_picture(title, 55, w, vmin, vmax), &WPY(1));
+    int32_t nch = 55;
+    const std::string title =
+        result_title(" DOF: " + std::string(dof_name(k)) + s.GTEXT.substr(0, 45), nch);
+    r.GMFECTR(contour_picture(title, nch, w, vmin, vmax), &WPY(1));
     if (mesh > 0) outline_elements();
     r.focus(kStatusWindow);
     r.GMFSW(1);
@@ -206,11 +221,13 @@ void RGE2(bool&) {
     s.GTEXT = fio::fmt("(' max=',E9.2,' time=',E9.2)", vmax, TIME());
     // A stress is each element's mean, averaged at the nodes: the title and the listing say so.
     const std::string_view stress = element_mean_stress(p);
-    const std::string title =
+    const std::string text =
         " EPAR: " +
         (stress.empty() ? std::string(epar_name(p)) : std::string(stress) + " element means") +
         s.GTEXT;
-    r.GMFECTR(contour_picture(title, int32_t(title.size()), w, vmin, vmax), &WPY(1));
+    int32_t nch = int32_t(text.size());
+    const std::string title = result_title(text, nch);
+    r.GMFECTR(contour_picture(title, nch, w, vmin, vmax), &WPY(1));
     r.GMFSW(1);
     fio::write_fmt(cmdline::kListingUnit, "(1X,A8,' range:',2E9.2)", epar_name(p), vmin, vmax);
     if (!stress.empty())
@@ -326,8 +343,9 @@ void RGVEL(bool&) {
              w[0], w[1], w[2], w[3]);
     PlotScratch& s = plot_scratch();
     s.GTEXT = range_text(vmin, vmax);
-    const std::string title = "Vx,Vy " + s.GTEXT.substr(0, 45);
-    r.GMFVELO(-1, 2, title, 51, &WPX(1), &WPY(1), w[0], w[1], w[2], w[3], vmin, vmax, 300,
+    int32_t nch = 51;
+    const std::string title = result_title("Vx,Vy " + s.GTEXT.substr(0, 45), nch);
+    r.GMFVELO(-1, 2, title, nch, &WPX(1), &WPY(1), w[0], w[1], w[2], w[3], vmin, vmax, 300,
               graphics::kFieldTopColour, 0, step);
     if (mesh > 0) outline_elements();
     r.GMFSW(1);

@@ -22,13 +22,19 @@ void assemble(const Element& e, const ElementSystem& sys) {
         vo[i] = nodal(3, kVY, e.node[i]);
         wo[i] = nodal(3, kVZ, e.node[i]);
     }
-    const double lambda = LAMBDA;
     double MM[N20 * N20] = {}, K11[N20 * N20] = {}, K22[N20 * N20] = {}, K33[N20 * N20] = {};
     double K12[N20 * N20] = {}, K13[N20 * N20] = {}, K23[N20 * N20] = {};
     const int32_t gauss = eg_param(e, core::kEgGauss);
     Rule rule;
     solid_rule(n, gauss, rule);
+    // The check of the penalty's figure solves the flow once more with the penalty at the
+    // brick's centre alone, its viscosity and mass at the rule's points as ever.
+    const bool at_centre = n == 8 && penalty_at_centre();
+    Rule centre;
+    solid_rule(n, 1, centre);
+    const Rule& penalty_rule = at_centre ? centre : rule;
     for (int32_t g = 0; g < rule.n; ++g) {
+        const double lambda = at_centre ? 0.0 : LAMBDA;
         Shape sh;
         solid_shape(n, e.x, e.y, e.z, rule.r[g], rule.s[g], rule.t[g], sh);
         const double dV = sh.det * rule.w[g];
@@ -56,6 +62,21 @@ void assemble(const Element& e, const ElementSystem& sys) {
                 K12[ij] += lambda * Nx[i] * Ny[j] * dV;
                 K13[ij] += lambda * Nx[i] * Nz[j] * dV;
                 K23[ij] += lambda * Ny[i] * Nz[j] * dV;
+            }
+    }
+    for (int32_t g = 0; at_centre && g < penalty_rule.n; ++g) {
+        Shape sh;
+        solid_shape(n, e.x, e.y, e.z, penalty_rule.r[g], penalty_rule.s[g], penalty_rule.t[g], sh);
+        const double dV = sh.det * penalty_rule.w[g], lambda = LAMBDA;
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < n; ++j) {
+                const int32_t ij = i + N20 * j;
+                K11[ij] += lambda * sh.Nx[i] * sh.Nx[j] * dV;
+                K22[ij] += lambda * sh.Ny[i] * sh.Ny[j] * dV;
+                K33[ij] += lambda * sh.Nz[i] * sh.Nz[j] * dV;
+                K12[ij] += lambda * sh.Nx[i] * sh.Ny[j] * dV;
+                K13[ij] += lambda * sh.Nx[i] * sh.Nz[j] * dV;
+                K23[ij] += lambda * sh.Ny[i] * sh.Nz[j] * dV;
             }
     }
     sys.clear();
@@ -94,6 +115,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
 void FL3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     if (MODE == 1) penalty_post_done(IE);
     if (MODE != 0) return;
+    penalty_assembled(IE);
     Element e;
     gather(IE, NNE, e);
     const ElementSystem sys{ESTIF, ERHS, NEQE};

@@ -23,8 +23,19 @@ struct PenaltyFigure {
     int32_t elements = 0;
     double figure = 0, scale = 0;
     double roughness = 0, compression = 0; // the figure's two parts, as above
+    // For a model all of bricks the flow is solved once more with the penalty at each brick's
+    // centre alone, where it cannot lock; the figure's first part is then how far the run's
+    // velocities are from that flow (root mean square), in place of the roughness.
+    bool compared = false;
+    double departure = 0;
 };
 PenaltyFigure penalty_figure();
+
+// Whether the elements are being formed for that second solve (their penalty at the centre).
+bool penalty_at_centre();
+// Called by the brick as it forms element `ie` for the flow: a transient step's second solve
+// starts from the old velocities the first assembly of the step found.
+void penalty_assembled(int32_t ie);
 
 // Called by the penalty element after its post-processing of element `ie`: when that is the
 // last element of the formulation, the figure is taken, and a figure above a tenth of the scale

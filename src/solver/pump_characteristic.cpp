@@ -4,6 +4,7 @@
 #include "platform/fio/format.hpp"
 #include "solver/network_model.hpp"
 #include "solver/pipe_hydraulics.hpp"
+#include "solver/pump_notes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ void PUMPCH(int32_t IE, const PipeEnds& in, PipeFlow& out) {
     RHO = mpv(IMP, kMpDENS);
     float dp = P[0] - P[1];
     while (std::isfinite(dp) && std::fabs(dp) > 1e15f) {
-        journal(fio::fmt("(10X,A)", "PUMP pressure drop too high, decreased."));
+        note_pump_drop_too_high();
         dp /= 10;
     }
     const int32_t type = egp(IEG, kEgType), hydr = egp(IEG, kEgHydr);

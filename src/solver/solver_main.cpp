@@ -421,6 +421,26 @@ void warn_unused_thickness() {
     }
 }
 
+// The streams of a plate or shell-and-tube exchanger (a four-node HEXC of TYPE 11 to 13) have
+// their flow law under enthalpy balancing alone: any other pipe method gives them none, so their
+// flows stay 0 and the heat they should carry is not carried. Said once, naming the first one.
+void warn_exchangers_without_flow() {
+    if (PHASEIT(2) < 1 || HEPI == 1) return;
+    for (int32_t e = 1; e <= element_count(); ++e) {
+        const int32_t g = IEGE(e);
+        if (g < 1 || g > kMaxEGroups || EGTAB(g, kEgEname) != kHEXC || std::abs(MUE(e)) != 4)
+            continue;
+        if (const int32_t type = EGTAB(g, kEgType); type >= 11 && type <= 13) {
+            report_line(fio::fmt("(' WARNING ',A,': the streams of exchanger element',I6,' "
+                                 "(E-group',I2,', TYPE',I3,') carry no flow: HEPI=',I2,' gives "
+                                 "them none')",
+                                 PHNAME(2), e, g, type, HEPI()));
+            report_line("    Their flows are solved by enthalpy balancing: set HEPI=1.");
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void log_run_start(std::string_view program) {
@@ -432,6 +452,7 @@ void log_run_start(std::string_view program) {
     warn_apparent_capacity();
     warn_unused_thickness();
     warn_characteristics();
+    warn_exchangers_without_flow();
 }
 
 namespace {
@@ -519,7 +540,9 @@ RunPlan plan_run() {
         const int32_t g = IEGE(e);
         if (g < 1 || g > kMaxEGroups) continue;
         const int32_t kind = EGTAB(g, kEgEname);
-        if (kind == kPIPE2D) ++pipes;
+        // Tanks, pumps and valves are carried by the flow as pipes are: a network of them alone
+        // is tracked and backtracked all the same.
+        if (kind == kPIPE2D || kind == kCSTR || kind == kPUMP || kind == kVALVE) ++pipes;
         if (kind == kPLANE2D || kind == kFLOW2D) ++planes;
     }
     plan.pipes = pipes > 0;

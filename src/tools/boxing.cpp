@@ -279,15 +279,36 @@ int64_t enter_elements(std::vector<int32_t>& boxes) {
     const float dx = box_size(1), dy = box_size(2), dz = box_size(3);
     int64_t written = 0, tested = 0;
     ElementShape s;
-    // A line element of no width holds the box centres within half a box's diagonal of its axis:
-    // at every station along it the nearest centre.
-    const float width = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
+    // A line element narrower than the boxes (the grid is not sized by its width) holds the box
+    // centres within reach of every point of their boxes from its axis: half a box along each
+    // axis, and up to the grid's end in the last box of an axis, which takes the rest of the
+    // grid; an axis of one box over a flat model has its centres in the model's plane.
+    const int32_t count[3] = {nx, ny, nz};
+    float half[3], last[3];
+    for (int32_t a = 0; a < 3; ++a) {
+        const float size = box_size(a + 1);
+        const bool flat = box_lo(a + 1) <= -1.0e10f;
+        half[a] = flat ? 0.0f : 0.5f * size;
+        last[a] = flat ? 0.0f
+                       : std::max(half[a], box_hi(a + 1) - (box_lo(a + 1) +
+                                                             (float(count[a]) - 0.5f) * size));
+    }
+    auto reach = [&](int32_t i, int32_t j, int32_t k) {
+        const float h[3] = {i == nx ? last[0] : half[0], j == ny ? last[1] : half[1],
+                            k == nz ? last[2] : half[2]};
+        return std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+    };
+    const float width = reach(nx, ny, nz);
     for (int32_t e = 1; e <= NE; ++e) {
         BOXELEM(e, s);
-        if (line_kind(s.kind) && s.axis == 0 && s.n == 8 && !(s.radius > 0)) {
-            s.radius = width;
-            s.xmin -= width, s.xmax += width, s.ymin -= width, s.ymax += width;
-            s.zmin -= width, s.zmax += width;
+        const bool cylinder = line_kind(s.kind) && ((s.axis == 0 && s.n == 8) ||
+                                                    (s.axis == 1 && s.n == 2));
+        const float own = std::max(s.radius, 0.0f);
+        const bool thin = cylinder && !(own >= reach(1, 1, 1));
+        if (thin && width > own) {
+            const float more = width - own;
+            s.xmin -= more, s.xmax += more, s.ymin -= more, s.ymax += more;
+            s.zmin -= more, s.zmax += more;
         }
         int32_t i0, i1, j0, j1, k0, k1;
         index_range(s.xmin, s.xmax, box_lo(1), dx, nx, i0, i1);
@@ -300,6 +321,7 @@ int64_t enter_elements(std::vector<int32_t>& boxes) {
                 for (int32_t i = i0; i <= i1; ++i) {
                     if (++tested % kKeyEvery == 0 && key_pressed()) return written;
                     const float xc = box_lo(1) + (float(i) - 0.5f) * dx;
+                    if (thin) s.radius = std::max(own, reach(i, j, k));
                     if (BOXINEL(s, xc, yc, zc) != 1) continue;
                     ++written;
                     boxes[size_t((int64_t(k - 1) * ny + (j - 1)) * nx + i - 1)] = e;
@@ -325,14 +347,18 @@ void build_boxes() {
         if (s.kind == 9 || s.kind == 11) continue;
         ++sized;
         const float lo[3] = {s.xmin, s.ymin, s.zmin}, hi[3] = {s.xmax, s.ymax, s.zmax};
+        // A line element (a pipe, a pump, a bar) sizes the boxes along its axis only, by the
+        // extent of its segment: boxes as thin as its width across it would number millions
+        // over a network, and it is entered with a width of at least half a box's diagonal.
+        const bool line = line_kind(s.kind) && s.axis <= 1 && s.n >= 2;
+        const float* seg[3] = {s.x + (s.n == 8 ? 8 : 0), s.y + (s.n == 8 ? 8 : 0),
+                               s.z + (s.n == 8 ? 8 : 0)};
         for (int32_t a = 0; a < 3; ++a) {
             ax[a].lo = std::min(ax[a].lo, lo[a]), ax[a].hi = std::max(ax[a].hi, hi[a]);
-            // A line element of no width (a pump or valve without a volume) sizes no box across
-            // it: the other elements' widths do, and it is entered with a width of its own.
-            const bool no_width = line_kind(s.kind) && !(s.radius > 0) && s.axis <= 1;
-            if (no_width && !(hi[a] - lo[a] > 0)) continue;
-            ax[a].extent = ax[a].extent || hi[a] - lo[a] > 0;
-            if (hi[a] - lo[a] < ax[a].ext) ax[a].ext = hi[a] - lo[a], ax[a].thinnest = e;
+            const float extent = line ? std::fabs(seg[a][1] - seg[a][0]) : hi[a] - lo[a];
+            if (line && !(extent > 0)) continue;
+            ax[a].extent = ax[a].extent || extent > 0;
+            if (extent < ax[a].ext) ax[a].ext = extent, ax[a].thinnest = e;
         }
     }
     if (sized == 0) refuse(" ERROR: no box was made: the model has no element to size the boxes");
@@ -347,8 +373,10 @@ void build_boxes() {
             finest = a.size;
     for (int32_t a = 0; a < 3; ++a)
         if (!ax[a].extent && spans[a] && finest > 0) {
+            // Across lines that lie side by side (or across one line's width) one box may be
+            // all there is.
             ax[a].size = finest;
-            ax[a].count = std::trunc(double((ax[a].hi - ax[a].lo) / finest));
+            ax[a].count = std::max(1.0, std::trunc(double((ax[a].hi - ax[a].lo) / finest)));
         }
     // Coordinates beyond the range of REAL numbers (or not numbers) size no grid at all.
     for (int32_t a = 0; a < 3; ++a)

@@ -16,11 +16,11 @@
 namespace korvid::matrix {
 
 struct Case {
-    std::string reference; // the solution known apart
+    std::string reference;                              // the solution known apart
     std::function<std::string(int32_t level)> commands; // level 1, 2, 3: the mesh halved
-    double order = 0;      // E falls as h^order; 0: exact
-    double tolerance = 0;  // exact: E below it; an order: within it
-    std::string said;      // a line the listing must hold (what the run says of the pair)
+    double order = 0;                                   // E falls as h^order; 0: exact
+    double tolerance = 0;                               // exact: E below it; an order: within it
+    std::string said; // a line the listing must hold (what the run says of the pair)
 };
 
 inline bool is_line_kind(int32_t k) {
@@ -65,14 +65,14 @@ inline std::string mprop_line(int32_t kind) {
     static const int32_t flow[] = {1, 2, 3, 4, 7, 8, 19, 20, 9, 12, 15, 11, 14, 17};
     static const int32_t solid[] = {1, 2, 3, 4, 5, 6, 18, 9, 11};
     const int32_t* list = kind == kPLANE2D ? plane : kind == kFLOW2D ? flow : solid;
-    const size_t n = kind == kPLANE2D ? std::size(plane)
+    const size_t n = kind == kPLANE2D  ? std::size(plane)
                      : kind == kFLOW2D ? std::size(flow)
                                        : std::size(solid);
     std::string line = "MPROP 1," + std::to_string(kind);
     for (size_t i = 0; i < n; ++i) {
         const int32_t q = list[i];
-        const bool one = q == 1 || q == 2 || q == 3 || q == 4 || q == 7 || q == 9 || q == 12 ||
-                         q == 15;
+        const bool one =
+            q == 1 || q == 2 || q == 3 || q == 4 || q == 7 || q == 9 || q == 12 || q == 15;
         line += q == 19 ? ",100,0" : one ? ",1,0" : ",0,0";
     }
     return line + "\n";
@@ -104,8 +104,9 @@ inline std::string plane_field(const Pair& p) {
 inline Case plane_scalar(const Pair& p) {
     const Scalar s = scalar_of(p.phase);
     Case c;
-    c.reference = convects(p) ? "the exponential profile of convection and diffusion"
-                              : p.axis == 1 ? "ln r about the axis" : "the harmonic e^x cos y";
+    c.reference = convects(p)   ? "the exponential profile of convection and diffusion"
+                  : p.axis == 1 ? "ln r about the axis"
+                                : "the harmonic e^x cos y";
     // Bilinear elements: h^2 between the nodes; characteristics along a time step that falls
     // with the mesh: h.
     c.order = p.hepi >= 2 && convects(p) ? 1 : 2;
@@ -139,8 +140,8 @@ inline Case plane_scalar(const Pair& p) {
         const bool traced = p.hepi >= 2 && p.conv == 1;
         const std::string steps = traced ? std::to_string(10 * n) + "," + num(0.4 / n) : "20,0.1";
         cmd += p.trans == 1 ? "SOLVE 0," + steps + ",0" + its + "\n" : "SOLVE 0,1,0,0" + its + "\n";
-        cmd += "E:=0\nI:=0\n#LOOP ERR ND\nI:=I+1\nF:=" + f + "\nE:=MAX(E,ABS(V2(LPU(" +
-               s.name + ")+I)-F))\n#LABEL ERR\nDISP E\n";
+        cmd += "E:=0\nI:=0\n#LOOP ERR ND\nI:=I+1\nF:=" + f + "\nE:=MAX(E,ABS(V2(LPU(" + s.name +
+               ")+I)-F))\n#LABEL ERR\nDISP E\n";
         return cmd;
     };
     return c;
@@ -170,8 +171,8 @@ inline Case volume_scalar(const Pair& p) {
         std::string its;
         for (int32_t k = 1; k <= 6; ++k) its += k == p.phase ? ",10" : ",0";
         cmd += p.trans == 1 ? "SOLVE 0,20,0.1,0" + its + "\n" : "SOLVE 0,1,0,0" + its + "\n";
-        cmd += "E:=0\nI:=0\n#LOOP ERR ND\nI:=I+1\nF:=" + f + "\nE:=MAX(E,ABS(V2(LPU(" +
-               s.name + ")+I)-F))\n#LABEL ERR\nDISP E\n";
+        cmd += "E:=0\nI:=0\n#LOOP ERR ND\nI:=I+1\nF:=" + f + "\nE:=MAX(E,ABS(V2(LPU(" + s.name +
+               ")+I)-F))\n#LABEL ERR\nDISP E\n";
         return cmd;
     };
     return c;
@@ -183,14 +184,16 @@ inline Case volume_scalar(const Pair& p) {
 // solves the axisymmetric equations with a pressure falling as 4 x. Convection adds nothing to
 // it. The stream-function formulations hold psi (with its derivatives, or the vorticity
 // du/dr), the others the velocities and, where the pressure is a DOF, its value at the first
-// corner. The least kinetic energy, a potential flow, takes a uniform stream; the least
-// dissipation drops its density term (rho 0), which is no part of viscous flow. E is the
-// largest difference of VX, or of PS, at the nodes.
+// corner. The least kinetic energy, a potential flow, takes a stream that its volume source
+// BETA / DT (0.05 / 0.1) swells along x, u = 1 + 0.5 x, which its equations hold on any mesh:
+// the default BETA, a thermal expansion of 5E-4, is such a source too, and with u held at 1 on
+// the whole boundary no field meets both. The least dissipation drops its density term (rho 0),
+// which is no part of viscous flow. E is the largest difference of VX, or of PS, at the nodes.
 inline Case flow_case(const Pair& p) {
     const int32_t t = p.type;
     const bool stream = t == 6 || t == 8, vorticity = t == 9 || t == 10, axi = p.axis == 1;
     Case c;
-    c.reference = t == 3 ? "a uniform stream"
+    c.reference = t == 3 ? "a stream swelled by its source, u = 1 + 0.5 x"
                   : axi  ? "Poiseuille flow in an annulus, u = 4 - r^2"
                          : "Poiseuille flow between plates, u = 4 y (1 - y)";
     // Quadratic velocities (and the penalty and least dissipation alike) hold the profile at
@@ -200,7 +203,9 @@ inline Case flow_case(const Pair& p) {
     c.tolerance = c.order > 0 ? 0.3 : 1e-5;
     c.commands = [p, t, stream, vorticity, axi](int32_t level) {
         const int32_t n = stream ? 2 << level : 1 << level;
-        const std::string u = t == 3 ? "1" : axi ? "4-YND(I)*YND(I)" : "4*YND(I)*(1-YND(I))";
+        const std::string u = t == 3 ? "1+0.5*XND(I)"
+                              : axi  ? "4-YND(I)*YND(I)"
+                                     : "4*YND(I)*(1-YND(I))";
         const std::string ps = axi ? "2*YND(I)*YND(I)-YND(I)*YND(I)*YND(I)*YND(I)/4"
                                    : "2*YND(I)*YND(I)-4*YND(I)*YND(I)*YND(I)/3";
         const std::string psy = axi ? "YND(I)*(4-YND(I)*YND(I))" : u;
@@ -211,12 +216,13 @@ inline Case flow_case(const Pair& p) {
                           "\nEGROUP 1,13," + std::to_string(p.trans) + ",0," +
                           std::to_string(p.axis) + "," + std::to_string(t) +
                           "\nVISC(1):=1\nDENS(1):=" + (t == 5 ? "0" : "1") + "\n";
+        if (t == 3) cmd += "BETA(1):=0.05\n";
         if (t == 4 || t == 5) cmd += "LAMBDA:=1E6\n";
         if (vorticity) cmd += "GAUSS(1):=7\n";
         if (p.conv == 1) cmd += "CONV:=1\nUPW:=1\n";
         cmd += "PT 1,0," + y0 + "\nPT 2,1," + y0 + "\nPT 3,1," + y1 + "\nPT 4,0," + y1 +
-               "\nSF4PT 1,1,2,3,4\nMSF 1," + std::to_string(n) + "," + std::to_string(n) +
-               ",1,1," + std::to_string(nodes) + ",0\n";
+               "\nSF4PT 1,1,2,3,4\nMSF 1," + std::to_string(n) + "," + std::to_string(n) + ",1,1," +
+               std::to_string(nodes) + ",0\n";
         cmd += "I:=0\n#LOOP BC ND\nI:=I+1\nB:=MIN(XND(I),1-XND(I),YND(I)-" + y0 + "," + y1 +
                "-YND(I))\n#IF B<1E-5\n";
         if (stream)
@@ -229,7 +235,10 @@ inline Case flow_case(const Pair& p) {
         if (t <= 3) cmd += "NFPT 1,12,-1,0\n";
         // The least kinetic energy scales its continuity by the time step, the stream function
         // alone is always transient: both take one.
-        const std::string steps = p.trans == 1 ? "20,0.1" : t == 3 ? "1,0.1" : t == 6 ? "2,1E4" : "1,0";
+        const std::string steps = p.trans == 1 ? "20,0.1"
+                                  : t == 3     ? "1,0.1"
+                                  : t == 6     ? "2,1E4"
+                                               : "1,0";
         cmd += "SOLVE 0," + steps + ",0,0,10,0\n";
         const std::string f = stream || vorticity ? ps : u;
         const int32_t dof = stream || vorticity ? 14 : 9;
@@ -243,13 +252,40 @@ inline Case flow_case(const Pair& p) {
 // A line of n elements along x from 0 to L, as MCR makes it, in the plane or in space.
 inline std::string line_mesh(int32_t n, const char* L, bool space = false) {
     const std::string z = space ? ",0" : "";
-    return "PT 1,0,0" + z + "\nPT 2," + L + ",0" + z + "\nCR2PT 1,1,2\nMCR 1," +
-           std::to_string(n) + ",1,2,1\n";
+    return "PT 1,0,0" + z + "\nPT 2," + L + ",0" + z + "\nCR2PT 1,1,2\nMCR 1," + std::to_string(n) +
+           ",1,2,1\n";
 }
 
 // E shown after a loop over the nodes: the largest of |expr| (expr of the node I).
 inline std::string largest_over_nodes(const std::string& expr) {
     return "E:=0\nI:=0\n#LOOP ERR ND\nI:=I+1\nE:=MAX(E,ABS(" + expr + "))\n#LABEL ERR\nDISP E\n";
+}
+
+// Creeping flow in the unit cube of 8-node bricks of 2, 4 and 8 divisions an edge: Poiseuille's
+// profile between the faces z = 0 and 1, VX = 4 z (1 - z), held on every face (the inside
+// started from rest, transient: 20 steps of 0.1 settle it), with a pressure falling along x.
+// The trilinear velocities hold the profile at the nodes, to the compression the penalty
+// (LAMBDA 1E6) leaves; E is the largest difference of VX, VY or VZ at the nodes.
+inline Case volume_flow(const Pair& p) {
+    Case c;
+    c.reference = "Poiseuille flow between plates, u = 4 z (1 - z)";
+    c.tolerance = 1e-5;
+    c.commands = [p](int32_t level) {
+        const std::string n = std::to_string(1 << level); // 2, 4, 8
+        const std::string u = "4*ZND(I)*(1-ZND(I))";
+        std::string cmd = "ANALYS 2\nEGROUP 1," + std::to_string(p.kind) + "," +
+                          std::to_string(p.trans) + "\nVISC(1):=1\nDENS(1):=1\nLAMBDA:=1E6\n";
+        cmd += "PT 1,0,0,0\nPT 2,1,0,0\nPT 3,1,1,0\nPT 4,0,1,0\nPT 5,0,0,1\nPT 6,1,0,1\n"
+               "PT 7,1,1,1\nPT 8,0,1,1\nVL8PT 1,1,2,3,4,5,6,7,8\nMVL 1," +
+               n + "," + n + "," + n + ",1,1,1,8\nNMERGE\n";
+        cmd += "I:=0\n#LOOP SET ND\nI:=I+1\n"
+               "B:=MIN(XND(I),1-XND(I),YND(I),1-YND(I),ZND(I),1-ZND(I))\n#IF B<1E-5\nNF I,9,-1," +
+               u + "\nNF I,10,-1,0\nNF I,11,-1,0\n#ENDIF\n#LABEL SET\n";
+        cmd += p.trans == 1 ? "SOLVE 0,20,0.1,0,0,1,0\n" : "SOLVE 0,1,0,0,0,1,0\n";
+        return cmd + largest_over_nodes("MAX(ABS(V2(LPU(9)+I)-" + u +
+                                        "),ABS(V2(LPU(10)+I)),ABS(V2(LPU(11)+I)))");
+    };
+    return c;
 }
 
 // The line elements' cases, each against beam, bar or fin theory:
@@ -266,10 +302,10 @@ inline Case line_case(const Pair& p) {
     Case c;
     const std::string& r = p.routine;
     const bool frame = r == "PIPE2D" || r == "PIPE3D", fin = r == "HEXC";
-    c.reference = frame      ? "the cantilever's P L^3 / (3 E I)"
-                  : fin      ? "the fin's cosh x"
+    c.reference = frame         ? "the cantilever's P L^3 / (3 E I)"
+                  : fin         ? "the fin's cosh x"
                   : r == "ELE1" ? "a linear potential"
-                               : "the bar's P x / (E A)";
+                                : "the bar's P x / (E A)";
     c.order = fin ? 2 : 0;
     c.tolerance = fin ? 0.3 : 1e-4;
     c.commands = [p, frame](int32_t level) {
@@ -326,7 +362,9 @@ inline Case bending_case(const Pair&) {
     c.commands = [](int32_t level) {
         const std::string n = std::to_string(2 << level);
         return "ANALYS 1\nEGROUP 1,12\nEX(1):=2E5\nMI(1):=0.25\nPT 1,0,0\nPT 2,1,0\nPT 3,1,1\n"
-               "PT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1," + n + "," + n + ",1,1,4,0\n"
+               "PT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1," +
+               n + "," + n +
+               ",1,1,4,0\n"
                "I:=0\n#LOOP BC ND\nI:=I+1\nB:=MIN(XND(I),1-XND(I),YND(I),1-YND(I))\n"
                "#IF B<1E-5\nNF I,2,-1,1E-3*XND(I)*YND(I)\n"
                "NF I,3,-1,-1E-3*(XND(I)*XND(I)+0.25*YND(I)*YND(I))/2\n#ENDIF\n#LABEL BC\n"
@@ -371,8 +409,8 @@ inline Case laminar_case(const Pair& p) {
 inline Case network_case(const Pair& p) {
     Case c;
     const bool traced = p.hepi == 2, heat = p.phase == 3;
-    c.reference = heat ? "plug flow losing heat through the wall"
-                       : "plug flow of a decaying concentration";
+    c.reference =
+        heat ? "plug flow losing heat through the wall" : "plug flow of a decaying concentration";
     c.order = traced ? 1 : 2;
     c.tolerance = 0.3;
     c.commands = [p, traced, heat](int32_t level) {
@@ -392,16 +430,17 @@ inline Case network_case(const Pair& p) {
         std::string its;
         for (int32_t k = 1; k <= 6; ++k) its += k == 2 ? ",30" : k == p.phase ? ",10" : ",0";
         const std::string steps = p.trans != 1 ? "1,0"
-                                  : traced    ? std::to_string(4 * n) + "," + num(64.0 / n)
-                                              : "200,10";
-        cmd += "SOLVE 0," + steps + ",0" + its + "\nQ:=ABS(E1(IEP(EQ,1)))\nC:=0\nI:=0\n"
-               "#LOOP OUT ND\nI:=I+1\n#IF ABS(XND(I)-10)<1E-4\nC:=V2(LPU(" + s.name +
-               ")+I)\n#ENDIF\n#LABEL OUT\n";
+                                  : traced     ? std::to_string(4 * n) + "," + num(64.0 / n)
+                                               : "200,10";
+        cmd += "SOLVE 0," + steps + ",0" + its +
+               "\nQ:=ABS(E1(IEP(EQ,1)))\nC:=0\nI:=0\n"
+               "#LOOP OUT ND\nI:=I+1\n#IF ABS(XND(I)-10)<1E-4\nC:=V2(LPU(" +
+               s.name + ")+I)\n#ENDIF\n#LABEL OUT\n";
         // The exponent's rate per length over the flow: the wall's conductance per length
         // (perimeter times coefficient; heat over the capacity flow), the decay over the section.
-        const std::string rate = heat         ? "262*0.0628318/(998*4200)"
-                                 : traced     ? "0.0125*3.141593E-4"
-                                              : "0.0125*3.141593E-4+0.0628318*1E-4";
+        const std::string rate = heat     ? "262*0.0628318/(998*4200)"
+                                 : traced ? "0.0125*3.141593E-4"
+                                          : "0.0125*3.141593E-4+0.0628318*1E-4";
         cmd += "F:=" + std::string(heat ? "20" : "1") + "*EXP(-(" + rate + ")*10/Q)\n";
         return cmd + "E:=ABS(C/F-1)\nDISP E\n";
     };
@@ -412,19 +451,17 @@ inline Case network_case(const Pair& p) {
 
 // The pairs the matrix checks through tests of their own, each against a solution known apart
 // on the mesh it names: a routine and the tests (suite and name, in the tests' sources) that
-// hold it. These are checked on one mesh, not three: the volume flow (whose figure a second,
-// non-locking solve would have to part from the trilinear error), the shell, and the network's
-// tanks, pumps, valves and four-node exchangers, whose cases are still to be built; and the
-// user's element, which has no equations of its own to converge: its tests hold the arguments
-// the dispatcher passes and what the user's routine returns.
+// hold it. These are checked on one mesh, not three: the shell-and-tube exchangers'
+// correlations (HPIPE and HHEXC of TYPE 12 and 13), whose cases are still to be built; the plate
+// and shell-and-tube exchangers outside enthalpy balancing, whose streams have no flow law there
+// and whose run says so; and the user's element, which has no equations of its own to converge:
+// its tests hold the arguments the dispatcher passes and what the user's routine returns.
 struct Reference {
     const char* routine;
     const char* tests;
 };
 inline const Reference* reference_for(const Pair& p) {
     static const Reference kReferences[] = {
-        {"FL3D", "FlowRoad.PenaltyFlowInVolumesIsRightOrWarnedWithABound "
-                 "FlowRoad.VolumeElementsOfTheDefaultTypeSolveCreepingFlow"},
         {"PIPE2", "NetworkExamples.PumpRunsAtTheOperatingPointOfTheNetwork "
                   "CombinationRows.PumpIterationsThatDoNotSettleFailTheRun"},
         {"HPIPE", "PipeMethodRoad.DoublePipeExchangerGivesTheEffectivenessOfItsNtu"},
@@ -439,6 +476,9 @@ inline const Reference* reference_for(const Pair& p) {
         {"SHELAX", "StressElements.ShellCylinderUnderPressure"},
         {"USEREL", "Dispatcher.CallFormsPassTheirArguments"},
     };
+    static const Reference kStreamsWithoutFlow = {
+        "PIPE2", "CombinationRows.PlateExchangerStreamsOutsideEnthalpyBalancingAreSaid"};
+    if (p.routine == "PIPE2" && p.kind == kHEXC && p.type >= 11) return &kStreamsWithoutFlow;
     for (const Reference& r : kReferences)
         if (p.routine == r.routine) return &r;
     return nullptr;
@@ -446,18 +486,15 @@ inline const Reference* reference_for(const Pair& p) {
 
 // Pairs whose case shows a fault not mended yet: the pair and what the case found.
 inline const char* open_fault(const Pair& p) {
-    // A uniform stream (u 1, its pressure -2 x / DT) satisfies every equation of the least
-    // kinetic energy, whose velocities are unique, and so does the potential flow u = x, v = -y:
-    // the same equations solved apart on the very mesh give that to 2E-14, and the run is off by
-    // the same figures as below, more so on finer meshes (SOLVE, DSOLVE and PSOLVE alike).
     if (p.routine == "BRTD" && p.kind == kPIPE2D && p.phase >= 5 && p.trans == 1)
         return "a transient pipe's CD and CA are not carried by the flow under backtracking "
                "(HEPI 2), which moves TEMP and CN alone: E 1.0 on 10, 20, 40 elements; the run "
                "says so";
-    if (p.routine == "FLMIKE")
-        return "a uniform stream held on the boundary of 6-node triangles: E 2.9E-2, 5.9E-2, "
-               "1.2E-1 on 2, 4, 8 divisions (grows as the mesh is refined)";
     return nullptr;
+}
+
+namespace detail {
+std::optional<Case> more_case(const Pair& p);
 }
 
 // The case of a pair; none where the matrix has none.
@@ -470,15 +507,18 @@ inline std::optional<Case> case_for(const Pair& p) {
     if (p.kind == kSOLID && (r == "ELEC3D" || r == "THER3D" || r == "CONC3D"))
         return detail::volume_scalar(p);
     if (p.kind == kFLOW2D && p.phase == 2 && r.rfind("FL", 0) == 0) return detail::flow_case(p);
+    if (p.kind == kFLOW3D && r == "FL3D") return detail::volume_flow(p);
     const bool bar = p.kind == kTRUSS2D || p.kind == kBEAM2D;
     if (r == "PIPE2D" || r == "PIPE3D" || r == "TRUS2D" || r == "ELE1" || (r == "HEXC" && bar))
         return detail::line_case(p);
     if (r == "ELAS2D" && p.axis == 0) return detail::bending_case(p);
-    if ((r == "PIPE2" || r == "HPIPE") && (p.kind == kPIPE2D || p.kind == kCSTR || p.kind == kVALVE))
+    if ((r == "PIPE2" || r == "HPIPE") &&
+        (p.kind == kPIPE2D || p.kind == kCSTR || p.kind == kVALVE))
         return detail::laminar_case(p);
-    if (p.kind == kPIPE2D && (r == "HEXC" || r == "HHEXC" || r == "BHEXC" || r == "RTD" ||
-                              r == "HRTD" || r == "BRTD"))
+    if (p.kind == kPIPE2D &&
+        (r == "HEXC" || r == "HHEXC" || r == "BHEXC" || r == "RTD" || r == "HRTD" || r == "BRTD"))
         return detail::network_case(p);
+    if (auto c = detail::more_case(p)) return c;
     return std::nullopt;
 }
 

@@ -177,6 +177,17 @@ TEST_F(CombinationRows, PumpIterationsThatDoNotSettleFailTheRun) {
         << text("NW.DBG");
     EXPECT_TRUE(contains("NW.DBG", "1 program started, 1 failed"));
     EXPECT_GT(std::fabs(value("P")), 1.0);
+    // A pump whose drops grow past 1E15 time after time says so once, and the count at the end
+    // (before: 1,868 lines of it in $KALVEN.OUT).
+    const std::string runaway = example_with(
+        example_with("pipe_network.cmd", "RELFAKT:=0.5", "RELFAKT:=1"),
+        "FUNDEF 1,SQR(MAX(0,(2E5+DP)/1.25E10))", "FUNDEF 1,1E-3*(2E5+DP)");
+    EXPECT_EQ(WEXITSTATUS(run("NW", runaway)), 1);
+    int said = 0;
+    for (const std::string& l : lines("$KALVEN.OUT"))
+        said += l.find("PUMP pressure drop too high") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(said, 2) << text("$KALVEN.OUT");
+    EXPECT_TRUE(contains("$KALVEN.OUT", "times in all (said once above)."));
     const std::string root = example_with("pipe_network.cmd", "FUNDEF 1,SQR(MAX(0,(2E5+DP)/1.25E10))",
                                           "FUNDEF 1,SQR((-2E4-DP)/1.25E9)");
     EXPECT_EQ(WEXITSTATUS(run("NW", root)), 1);
@@ -282,6 +293,32 @@ TEST_F(CombinationRows, BacktrackingThatCarriesNoCdIsSaid) {
                                    "transient network element     1 (E-group 1) is not carried "
                                    "by the flow"))
         << text("BT.DBG");
+}
+
+// A plate exchanger's streams have their flow law under enthalpy balancing alone: under the
+// other pipe methods they carry nothing. Before: flows 0 for the 7.2E-4 and 4.8E-4 m^3/s of its
+// friction law at 1000 and 500 Pa, exit 0, nothing said. The method that solves them says nothing.
+TEST_F(CombinationRows, PlateExchangerStreamsOutsideEnthalpyBalancingAreSaid) {
+    const std::string plate =
+        "ANALYS 1\nEGROUP 1,11,0\nTYPE(1):=11\nGAUSS(1):=1\nAXIS(1):=1\nHYDR(1):=10\n"
+        "KX(1):=0.6\nCP(1):=4200\nDENS(1):=998\nVISC(1):=0.001\nHH(1):=0.001\nDD(1):=0.004\n"
+        "PE(1):=30\nALPHA(1):=15\nAREA(1):=2\nPERIM(1):=0.2\nVOL(1):=0.5\nHEPI:=";
+    const std::string rest = "\nND 0,0\nND 1,0\nND 0,0.1\nND 1,0.1\nE 4,1,2,3,4\n"
+                             "NF 1,12,-1,1000\nNF 2,12,-1,0\nNF 4,12,-1,500\nNF 3,12,-1,0\n"
+                             "SOLVE 0,2,0,0,30,10\nQ:=E1(IEP(ENA,1))\nDISP Q\n";
+    for (const int hepi : {0, 2, 1}) {
+        SCOPED_TRACE(hepi);
+        ASSERT_EQ(WEXITSTATUS(run("PX", plate + std::to_string(hepi) + rest)), 0)
+            << text("kvd.log");
+        const bool said = contains("PX.DBG", "(E-group 1, TYPE 11) carry no flow: HEPI= " +
+                                                 std::to_string(hepi) + " gives them none");
+        EXPECT_EQ(said, hepi != 1) << text("PX.DBG");
+        if (hepi == 1) {
+            EXPECT_NEAR(value("Q"), 7.216e-4, 1e-6);
+        } else {
+            EXPECT_TRUE(contains("PX.DBG", "set HEPI=1")) << text("PX.DBG");
+        }
+    }
 }
 
 } // namespace

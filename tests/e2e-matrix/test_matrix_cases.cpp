@@ -2,6 +2,7 @@
 // against the solution known apart falling at its order (or nil on every mesh).
 #include "../e2e-solver/kvd_road.hpp"
 #include "matrix_cases.hpp"
+#include "matrix_cases_more.hpp"
 
 #include <cctype>
 #include <cmath>

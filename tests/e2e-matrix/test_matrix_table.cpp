@@ -2,6 +2,7 @@
 // accepts on a model made for the pair, and for each accepted pair a case.
 #include "verification_matrix.hpp"
 #include "matrix_cases.hpp"
+#include "matrix_cases_more.hpp"
 
 #include "../core/element_test_model.hpp"
 #include "../felib/geometry_support.hpp"

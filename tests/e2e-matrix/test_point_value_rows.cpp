@@ -93,5 +93,31 @@ TEST_F(PointValueRows, ANetworkAlongOneAxisIsBoxed) {
     EXPECT_FALSE(contains("NA.DBG", "ERROR")) << text("NA.DBG");
 }
 
+// The bent network of the example: its pipes size the boxes along their own axes, not by their
+// diameters across them (before: boxes of 9 mm across 50 m, 21 million of them, 336 MB), and
+// are entered wide enough for every box they pass through. Shows the box counts the listing
+// has, the pressure DOF() gives at the bend's node and the node's own, and DOF() halfway along
+// the bent pipe's first leg beside the mean of its ends' values.
+TEST_F(PointValueRows, ABentNetworkIsBoxedByItsPipesLengths) {
+    std::ifstream in(KORVID_SOURCE_DIR "/examples/pipe_network.cmd");
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string model =
+        s.str() +
+        "BOX\nB:=DOF(PRES,2,151,50,0)\nI:=0\n#LOOP N ND\nI:=I+1\n"
+        "#IF ABS(XND(I)-151)+ABS(YND(I)-50)<1E-3\nN:=V2(LPU(PRES)+I)\n#ENDIF\n#LABEL N\n"
+        "M:=DOF(PRES,2,126,25,0)\nU:=0.5*(DOF(PRES,2,101,0,0)+N)\nDISP B,N,M,U\n";
+    ASSERT_EQ(WEXITSTATUS(kvd("NB", model)), 0) << text("kvd.log");
+    int64_t boxes = 1;
+    for (const char* axis : {" X:", " Y:", " Z:"})
+        for (const std::string& l : lines("NB.DBG"))
+            if (l.rfind(axis, 0) == 0) boxes *= std::stoll(l.substr(3, 5));
+    EXPECT_LT(boxes, 10000) << text("NB.DBG");
+    EXPECT_GT(shown("NB.DBG", "N"), 0.0);
+    EXPECT_EQ(shown("NB.DBG", "B"), shown("NB.DBG", "N"));
+    EXPECT_NEAR(shown("NB.DBG", "M"), shown("NB.DBG", "U"), 1e-3 * shown("NB.DBG", "U"));
+    EXPECT_FALSE(contains("NB.DBG", "ERROR")) << text("NB.DBG");
+}
+
 } // namespace
 } // namespace korvid::e2e

@@ -103,18 +103,21 @@ TEST_F(FlowRoad, TetrahedraOfVolumesSolveCreepingFlow) {
     EXPECT_NEAR(value("E"), 0.0, 1e-3);
 }
 
-// Poiseuille flow VX = 4 z (1 - z) held on every face of the unit cube of 5 x 5 x 5 bricks: the
+// Poiseuille flow VX = 4 z (1 - z) held on every face of the unit cube of n x n x n bricks: the
 // incompressible flow is the profile itself, with a pressure that falls along x. The penalty
 // formulation holds the divergence only as well as LAMBDA lets it: at LAMBDA 1 it was 35 % off
 // with no word. Over LAMBDA 1 to 1E6 the run is within a tenth of the largest speed of the
 // profile, or says so with a figure no smaller than its root-mean-square error; where the flow is
-// left compressed, the advice is a larger LAMBDA. Shows E, the largest difference from the
-// profile over the nodes, and S, the sum of its squares.
-std::string poiseuille_cube(const std::string& lambda) {
+// left compressed, the advice is a larger LAMBDA. A run right to a thousandth of the speed is
+// not warned of (the figure once stayed above 0.1 at every LAMBDA, from the trilinear profile's
+// own roughness). Shows E, the largest difference from the profile over the nodes, and S, the
+// sum of its squares.
+std::string poiseuille_cube(const std::string& lambda, int n = 5) {
+    const std::string cells = std::to_string(n);
     return "ANALYS 2\nEGROUP 1,14\nPT 1,0,0,0\nPT 2,1,0,0\nPT 3,1,1,0\nPT 4,0,1,0\n"
            "PT 5,0,0,1\nPT 6,1,0,1\nPT 7,1,1,1\nPT 8,0,1,1\nVL8PT 1,1,2,3,4,5,6,7,8\n"
-           "MVL 1,5,5,5,1,1,1,8\nNMERGE\nVISC(1):=1\nLAMBDA:=" +
-           lambda +
+           "MVL 1," +
+           cells + "," + cells + "," + cells + ",1,1,1,8\nNMERGE\nVISC(1):=1\nLAMBDA:=" + lambda +
            "\nI:=0\n#LOOP BC ND\nI:=I+1\nB:=MIN(XND(I),1-XND(I),YND(I),1-YND(I),ZND(I),1-ZND(I))"
            "\n#IF B<1E-4\nNF I,9,-1,4*ZND(I)*(1-ZND(I))\nNF I,10,-1,0\nNF I,11,-1,0\n#ENDIF\n"
            "#LABEL BC\nSOLVE 0,1,0,0,0,1,0\nI:=0\nE:=0\nS:=0\n#LOOP ERR ND\nI:=I+1\n"
@@ -124,10 +127,17 @@ std::string poiseuille_cube(const std::string& lambda) {
 
 TEST_F(FlowRoad, PenaltyFlowInVolumesIsRightOrWarnedWithABound) {
     const std::string warning = " WARNING FLOW: the penalty velocities may be off by";
+    struct Case {
+        const char* lambda;
+        int n;
+    };
     int warned_runs = 0;
-    for (const char* lambda : {"1", "3", "10", "100", "1E3", "1E4", "1E6"}) {
-        SCOPED_TRACE(std::string("LAMBDA ") + lambda);
-        ASSERT_EQ(run("CUBE", poiseuille_cube(lambda)), 0) << text("kvd.log");
+    // LAMBDA 1 to 1E6 on 5 x 5 x 5 cells; coarser and finer at the ends.
+    const Case cases[] = {{"1", 5},   {"3", 5}, {"10", 5},  {"100", 5}, {"1E3", 5}, {"1E4", 5},
+                          {"1E6", 5}, {"1", 4}, {"1E2", 4}, {"1E6", 4}, {"10", 8},  {"1E6", 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("LAMBDA ") + c.lambda + ", " + std::to_string(c.n) + " cells");
+        ASSERT_EQ(run("CUBE", poiseuille_cube(c.lambda, c.n)), 0) << text("kvd.log");
         const double largest = value("E"), rms = std::sqrt(value("S") / value("N"));
         double figure = std::nan("");
         for (const std::string& l : lines("CUBE.DBG"))
@@ -138,9 +148,10 @@ TEST_F(FlowRoad, PenaltyFlowInVolumesIsRightOrWarnedWithABound) {
             EXPECT_GE(figure, rms);
             EXPECT_TRUE(contains("CUBE.DBG", "a larger LAMBDA holds it nearer to incompressible"));
         }
+        if (largest < 1e-3) EXPECT_FALSE(std::isfinite(figure)) << "right to " << largest;
         warned_runs += std::isfinite(figure) ? 1 : 0;
     }
-    EXPECT_LT(warned_runs, 7) << "a penalty that holds the flow is not warned of";
+    EXPECT_LT(warned_runs, 12) << "a penalty that holds the flow is not warned of";
 }
 
 // Axisymmetric Poiseuille flow u = 1 - r^2 in a pipe of radius 1 and length 2, of 3-node

@@ -68,7 +68,8 @@ void axisymmetric_model() {
 }
 
 // The box files of these models are those of the boxing program before it held its boxes in
-// memory and wrote them in one sweep: the same records, byte for byte.
+// memory and wrote them in one sweep, the same records byte for byte, but for the pipe of the
+// mixed plane, which no longer sizes the boxes across it by its diameter.
 TEST_F(BoxRuns, BoxFileBytesOfEveryElementForm) {
     const struct {
         const char* name;
@@ -77,8 +78,8 @@ TEST_F(BoxRuns, BoxFileBytesOfEveryElementForm) {
         size_t bytes;
         uint64_t print;
     } cases[] = {
-        {"mixed plane", mixed_plane_model, 0.3f, 312576, 13549306248322224ull},
-        {"mixed plane, fine", mixed_plane_model, 0.12f, 5313792, 13258352620107702595ull},
+        {"mixed plane", mixed_plane_model, 0.3f, 156288, 10212220371306706482ull},
+        {"mixed plane, fine", mixed_plane_model, 0.12f, 2656896, 3713470748486117891ull},
         {"axisymmetric", axisymmetric_model, 0.3f, 21504, 17176396635145644291ull},
     };
     for (const auto& c : cases) {

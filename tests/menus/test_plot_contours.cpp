@@ -2,6 +2,8 @@
 // pictures, and what it leaves in the work arrays, the handler state and the listing.
 #include "plot_fixture.hpp"
 
+#include "core/run_status.hpp"
+
 namespace korvid::menus::test {
 namespace {
 
@@ -187,6 +189,46 @@ TEST_F(ContourPlots, VelocityArrowsOfTheChosenValueSet) {
     run("GV");
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(handler_state().HKEY, 2);
+}
+
+// While the model holds the last iteration's values of a run whose iterations did not settle,
+// every picture of its fields says so in its title, the note first, its own title after it.
+TEST_F(ContourPlots, PicturesOfARunThatIsNoAnswerSaySoInTheirTitle) {
+    square();
+    store_kind(1, 1);
+    store_kind(9, 2);
+    store_kind(10, 3);
+    EGTAB(1, 1) = 12;
+    const auto [p, c] = some_parameter(12);
+    ASSERT_GT(p, 0);
+    EPAR(1, c) = 1;
+    struct Case {
+        const char* command;
+        std::vector<std::string> answers;
+        const char* picture;
+        const char* own_title;
+    };
+    const Case cases[] = {
+        {"GRAPH", {"1", "1", "0", "0", "0", "0", "0", "0", "0", "0"}, "GMFECTR", " DOF: TEMP"},
+        {"GE2", {std::to_string(p), "0", "0", "0", "0"}, "GMFECTR", " EPAR: "},
+        {"GVEL", {"2", "0", "0", "0", "0", "0", "0", "0", "X", "Y"}, "GMFVELO", "Vx,Vy "},
+    };
+    for (const int32_t status : {kStatusNotAnAnswer, 0}) {
+        ENDC = status;
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.command) + (status == 0 ? ", an answer" : ", no answer"));
+            trace.clear();
+            answer(k.answers);
+            run(k.command);
+            ASSERT_EQ(count(k.picture), 1u);
+            const std::string line = named(k.picture)[0];
+            const std::string expected = status == kStatusNotAnAnswer
+                                             ? std::string(kNotAnAnswerNote) + k.own_title
+                                             : std::string(k.own_title);
+            EXPECT_NE(line.find("'" + expected), std::string::npos) << line;
+        }
+    }
+    ENDC = 0;
 }
 
 } // namespace
