@@ -169,6 +169,9 @@ void ColumnMenu::keyPressEvent(QKeyEvent* e) {
         return QMenu::keyPressEvent(e);
     }
     hover_ = i;
+    // The menu's own idea of its active item follows (what tools and tests that ask the menu
+    // which item is active see).
+    if (i >= 0 && i < n) setActiveAction(items[size_t(i)].action);
     update();
 }
 

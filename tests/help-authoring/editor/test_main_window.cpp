@@ -643,7 +643,8 @@ TEST_F(WindowTest, ASaveThatWouldTurnCharactersIntoQuestionMarksIsRefused) {
         << said;
 }
 
-// The Go To Page menu of a long project stands in columns: 102 pages in columns of 40.
+// The Go To Page menu of a long project stands in columns: 102 pages in columns of 40, walked
+// with the arrow keys.
 TEST_F(WindowTest, TheGoToPageMenuOfALongProjectStandsInColumns) {
     for (int i = st.project.pageCount(); i < 102; ++i) st.project.createPage();
     w->rebuildFromModel();
@@ -661,6 +662,17 @@ TEST_F(WindowTest, TheGoToPageMenuOfALongProjectStandsInColumns) {
     EXPECT_GT(second.left(), first.right());
     EXPECT_GT(columns->itemRect(items[39]).top(), first.top());
     EXPECT_LT(columns->sizeHint().height(), 45 * columns->itemRect(items[1]).height());
+    // The arrow keys go down a column and across to the next at the same height, and the
+    // menu's active item follows them.
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &e);
+    };
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), items[1]);
+    press(Qt::Key_Right);
+    EXPECT_EQ(menu->activeAction(), items[41]);
 }
 
 namespace {
