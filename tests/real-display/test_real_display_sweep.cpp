@@ -282,16 +282,18 @@ std::optional<pl::Menu> openMenu(Program& k, const std::string& title) {
     return std::nullopt;
 }
 
-// The arrow keys pressed from the menu's active item down to `now` (one of `enabled`, the
-// menu's enabled items in order): true when the menu then shows the item with `text` active.
+// The arrow keys pressed from the menu's active item to `now` (one of `enabled`, the menu's
+// enabled items in order): true when the menu then shows the item with `text` active.
 bool downTo(const Program& k, const std::vector<const pl::Item*>& enabled, const pl::Item* now,
             const std::string& text) {
     const long at = std::find(enabled.begin(), enabled.end(), now) - enabled.begin();
     long from = -1;
     for (size_t e = 0; e < enabled.size(); ++e)
         if (enabled[e]->active) from = long(e);
+    // (A menu may open on its checked item, below the one wanted: up from there.)
     std::string keys;
     for (long n = from; n < at; ++n) keys += " Down";
+    for (long n = at; from >= 0 && n < from; ++n) keys += " Up";
     if (!keys.empty()) xdo("key --delay 8" + keys);
     return until(3000, [&] {
         const pl::Places q = k.places();
