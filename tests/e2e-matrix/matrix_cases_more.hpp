@@ -147,16 +147,17 @@ inline Case shell_case(const Pair& p) {
 }
 
 // A stream's flow and Reynolds number: the root of Q = F(Re(Q)) sqrt(dp), F its flow
-// coefficient of the Reynolds number of water (viscosity 0.001) at Q through `area`, of length
-// `len`.
+// coefficient of the Reynolds number at Q through `area`, of length `len`, of water (or a
+// liquid of water's density and viscosity eta).
 struct StreamRoot {
     double q, re;
 };
 template <class Law>
-StreamRoot coefficient_root(double dp, double area, double len, const Law& law) {
+StreamRoot coefficient_root(double dp, double area, double len, const Law& law,
+                            double eta = 0.001) {
     StreamRoot s{0, 0};
     const auto flow = [&](double q) {
-        s.re = std::max(q / area * len * 998 / 0.001, 1e-3);
+        s.re = std::max(q / area * len * 998 / eta, 1e-3);
         return law(s.re) * std::sqrt(dp);
     };
     double lo = 1e-12, hi = 1;
@@ -266,6 +267,7 @@ inline Case chevron_case(const Pair& p) {
 struct ShellTube {
     bool helical;
     int32_t passes, baffles, bars;
+    double eta; // the liquid's viscosity; water's density, heat capacity and conductivity
     double d2, st, length, ds, d1, tp, sp, hp, stp, sps, theta, tt, rough, wall, beta, bare;
 };
 
@@ -337,13 +339,15 @@ inline double tube_coefficient(const ShellTube& x, const ShellGeometry& g, doubl
            std::sqrt(8 * 998 * (0.4 * (np - 1) + f * np * x.length / g.d1t + 0.7 * np));
 }
 
-// The segmental shell by Bell-Delaware (no sealing strips), above a Reynolds number of 100.
+// The segmental shell by Bell-Delaware (no sealing strips); to a Reynolds number of 100 the
+// windows' laminar loss of the flow Q.
 inline double segmental_coefficient(const ShellTube& x, const ShellGeometry& g, double re) {
     const double fi = bank_friction(x.theta, x.d2, x.tt, re);
     const double ae = g.cross;
     const double ab = ((x.d1 - x.ds) - (x.tt - x.d2)) * (x.tp - x.sp);
     const int32_t nc = int32_t((2 * x.hp - x.d1) / (x.tt * cosd(x.theta)));
-    double rb = x.tt - x.d2 >= x.d1 - x.ds || nc <= 0 ? 1 : std::exp(-3.7 * ab / ae);
+    const bool slow = re < 100;
+    double rb = x.tt - x.d2 >= x.d1 - x.ds || nc <= 0 ? 1 : std::exp(-(slow ? 4.5 : 3.7) * ab / ae);
     if (ab / ae <= 0.5) rb = 1;
     const double ast = (g.tubes - g.window / 2.0) * 3.14159 *
                        ((x.d2 + 2 * x.stp) * (x.d2 + 2 * x.stp) - x.d2 * x.d2) / 4;
@@ -353,19 +357,25 @@ inline double segmental_coefficient(const ShellTube& x, const ShellGeometry& g, 
     const double rs = asb / (asb + ast), rlm = (asb + ast) / ae;
     const double rl = std::exp(-1.33 * (1 + rs) * std::pow(rlm, 0.8 - 0.15 * (1 + rs)));
     const double le = 2 * (x.length - (x.baffles - 1) * x.tp);
-    const double rend = 2 * std::pow(2 * x.tp / le, 2 - 0.2);
+    const double rend = 2 * std::pow(2 * x.tp / le, 2 - (slow ? 1 : 0.2));
     const double aw = (tb / 360 - sind(tb) / (2 * 3.14159)) * 3.14159 * x.d1 * x.d1 / 4;
     const double awn = aw - g.window * 3.14159 * x.d2 * x.d2 / 4;
     const int32_t ncw =
         int32_t(std::lround(0.8 * ((x.d1 + x.ds - x.d2) / 2 - x.hp) / (x.tt * cosd(x.theta))));
-    const double K = 2 * fi * nc * (x.baffles - 1) * rb * rl / (ae * ae) +
-                     2 * fi * (nc + ncw) * rb * rend / (ae * ae) +
-                     x.baffles * rl * (2 + 0.6 * ncw) / (2 * ae * awn);
-    return 1 / std::sqrt(998 * K);
+    const double K =
+        fi * nc * (x.baffles - 1) * rb * rl / (ae * ae) + fi * (nc + ncw) * rb * rend / (ae * ae);
+    if (re > 100)
+        return 1 / std::sqrt(998 * (2 * K + x.baffles * rl * (2 + 0.6 * ncw) / (2 * ae * awn)));
+    const double q = std::max(re * ae * x.eta / (g.flow_len * 998), 1e-8);
+    const double dw = 4 * awn / (3.14159 * x.d1 * tb / 360 + g.window * 3.14159 * x.d2);
+    const double S =
+        13 * x.eta * std::sqrt(awn * ae) / (998 * q) * (ncw / (x.tt - x.d2) + x.tp / (dw * dw)) +
+        0.5;
+    return 1 / std::sqrt(2 * 998 * (K + x.baffles * rl * S / (ae * awn)));
 }
 
 // The helical shell: the bank's friction over the baffled turns and the end zones, at the
-// speed along the helix, above a Reynolds number of 100.
+// speed along the helix.
 inline double helical_coefficient(const ShellTube& x, const ShellGeometry& g, double re) {
     const double fi = bank_friction(x.theta, x.d2, x.tt, re);
     const bool narrow = (x.theta > 25 && x.theta <= 35) || (x.theta > 50 && x.theta <= 70);
@@ -375,14 +385,15 @@ inline double helical_coefficient(const ShellTube& x, const ShellGeometry& g, do
     const int32_t n3 = x.bars * x.bars * x.bars;
     double rb = x.tt - x.d2 >= x.d1 - x.ds || x.bars >= x.d1 / (6 * x.tt)
                     ? 1
-                    : std::exp(-3.7 * ab / ae * (1 - std::cbrt(2 * n3 * x.tt / (3.14159 * x.d1))));
+                    : std::exp(-(re < 100 ? 4.5 : 3.7) * ab / ae *
+                               (1 - std::cbrt(2 * n3 * x.tt / (3.14159 * x.d1))));
     if (ab / ae <= 0.5) rb = 1;
     const double H = g.lead, L = x.length, Lb = x.length - x.bare;
-    const double rend = std::pow(2 * H / (H + L + Lb), 2 - 0.2);
+    const double rend = std::pow(2 * H / (H + L + Lb), 2 - (re < 100 ? 1 : 0.2));
     const double zh = 0.3614 * std::exp(-0.478 * std::pow((90 - x.beta) * 0.0174533, -1.733));
     const double G = 0.3848 * x.beta - 5.589 - 0.004044 * x.beta * x.beta;
-    double z7 = re >= 5000 ? G : 1 + (G - 1) * (re - 100) / 4900;
-    if (z7 < 1) z7 = 1;
+    const double z7 =
+        re <= 100 ? 1 : std::max(re >= 5000 ? G : 1 + (G - 1) * (re - 100) / 4900, 1.0);
     const double rows = 3.14159 * x.ds / (x.tt * (narrow ? 1.366 : 1.707));
     return cosd(x.beta) * g.cross / std::sqrt((Lb / H + rend) * 2 * fi * rows * 998 * rb * zh * z7);
 }
@@ -396,9 +407,9 @@ inline double rows_factor(int32_t n, double re) {
 // The streams' resistances, on the tubes' outer surface: the tubes' laminar entrance law or
 // Gnielinski's; the shell's laminar and turbulent bundle law with the factors of its layout,
 // rows, windows, leakage, bypass and end zones (segmental) or layout, rows, bypass, end zones
-// and helix angle (helical). Water of Prandtl number 7.
+// and helix angle (helical).
 inline double tube_resistance(const ShellTube& x, const ShellGeometry& g, double re) {
-    const double pr = 4200 * 0.001 / 0.6;
+    const double pr = 4200 * x.eta / 0.6;
     double nu;
     if (re <= 2320) {
         const double z = re * pr * g.d1t / x.length;
@@ -413,7 +424,7 @@ inline double tube_resistance(const ShellTube& x, const ShellGeometry& g, double
 }
 
 inline double shell_resistance(const ShellTube& x, const ShellGeometry& g, double re) {
-    const double pr = 4200 * 0.001 / 0.6;
+    const double pr = 4200 * x.eta / 0.6;
     const double lam = 0.664 * std::sqrt(re) * std::pow(pr, 0.333);
     const double turb = 0.037 * std::pow(re, x.helical ? 0.7 : 0.8) * pr /
                         (1 + 2.443 * std::pow(re, -0.1) * (std::pow(pr, 0.666) - 1));
@@ -443,7 +454,9 @@ inline double shell_resistance(const ShellTube& x, const ShellGeometry& g, doubl
                               : std::exp(-beta_b * ab / ae);
         const double xe = (x.length - (x.baffles - 1) * x.tp) / x.tp;
         const double fe = (2 * std::pow(xe, 1 - mm) + (x.baffles - 1)) / (2 * xe + (x.baffles - 1));
-        nu = nu0 * fa * rows_factor(n, re) * fw * fl * fb * fe;
+        // Outside the bundle law's range only the layout and rows count.
+        const bool outside = n < 10 || pr > 1000 || pr < 0.6 || re < 10 || re > 1e7;
+        nu = nu0 * fa * rows_factor(n, re) * (outside ? 1 : fw * fl * fb * fe);
     } else {
         const bool narrow = (x.theta > 25 && x.theta < 35) || (x.theta > 55 && x.theta < 65);
         const double fa = 1 + 2 / (3 * (narrow ? 0.683 : 0.854) * x.tt / x.d2);
@@ -470,41 +483,27 @@ inline double shell_resistance(const ShellTube& x, const ShellGeometry& g, doubl
     return g.flow_len / (nu * 0.6);
 }
 
-inline Case shell_tube_case(const Pair& p) {
-    const bool heat = p.phase == 3, helical = p.type == 13;
-    // Segmental: two tube passes, 10 baffles 0.25 apart cut at 0.3; helical: one pass, a helix
-    // of 40 degrees over 2.5 of the tubes' 3, one pair of sealing bars.
-    const ShellTube x{helical,
-                      helical ? 1 : 2,
-                      helical ? 4 : 10,
-                      helical ? 1 : 0,
-                      0.02,
-                      0.002,
-                      3,
-                      0.3,
-                      0.44,
-                      0.25,
-                      0.005,
-                      0.3,
-                      0.0004,
-                      0.002,
-                      30,
-                      0.025,
-                      1e-5,
-                      50,
-                      40,
-                      0.5};
+// An exchanger's flows (the tubes' stream signed as it runs, back) and its hot outlet.
+struct ShellTubeRun {
+    double shell, tube, outlet;
+};
+inline ShellTubeRun shell_tube_run(const ShellTube& x, double dp_shell, double dp_tube) {
     const ShellGeometry g = shell_geometry(x);
     const double tube_area = g.tubes * 3.14159 * g.d1t * g.d1t / (4 * x.passes);
-    const StreamRoot shell = coefficient_root(2000, g.cross, g.flow_len, [&x, &g](double re) {
-        return x.helical ? helical_coefficient(x, g, re) : segmental_coefficient(x, g, re);
-    });
+    const StreamRoot shell = coefficient_root(
+        dp_shell, g.cross, g.flow_len,
+        [&x, &g](double re) {
+            return x.helical ? helical_coefficient(x, g, re) : segmental_coefficient(x, g, re);
+        },
+        x.eta);
     const StreamRoot tube = coefficient_root(
-        1000, tube_area, g.d1t, [&x, &g](double re) { return tube_coefficient(x, g, re); });
+        dp_tube, tube_area, g.d1t, [&x, &g](double re) { return tube_coefficient(x, g, re); },
+        x.eta);
     const double kw = 2 * x.wall / (x.d2 * std::log(x.d2 / g.d1t));
     const double u =
         1 / (1 / kw + shell_resistance(x, g, shell.re) + tube_resistance(x, g, tube.re));
-    const double area = (helical ? 1 : x.passes) * g.tubes * 3.14159 * x.d2 * x.length;
+    // The segmental exchanger's surface counts its passes, the helical one's not.
+    const double area = (x.helical ? 1 : x.passes) * g.tubes * 3.14159 * x.d2 * x.length;
     const double w1 = 998 * 4200 * shell.q, w2 = 998 * 4200 * tube.q;
     const double ntu = u * area / w1, r = w1 / w2;
     double effectiveness;
@@ -515,39 +514,78 @@ inline Case shell_tube_case(const Pair& p) {
         const double s = std::sqrt(1 + r * r);
         effectiveness = 2 / (1 + r + s / std::tanh(s * ntu / 2));
     }
-    const double outlet = 90 - 80 * effectiveness;
+    return {shell.q, -tube.q, 90 - 80 * effectiveness};
+}
+
+// The data line of exchanger groups k (E-group, RC group and the streams' material group).
+inline std::string shell_tube_line(const ShellTube& x, int32_t k) {
+    const std::string g = std::to_string(k);
+    const std::string groups = g + "," + g + "," + g + "," + g + ",";
+    if (!x.helical)
+        return "RCSTUB " + groups + std::to_string(x.passes) + ",0," + std::to_string(x.baffles) +
+               "," + num(x.d2) + "," + num(x.st) + "," + num(x.length) + "," + num(x.ds) + "," +
+               num(x.d1) + "," + num(x.tp) + "," + num(x.sp) + "," + num(x.hp) + "," + num(x.stp) +
+               "," + num(x.sps) + "," + num(x.theta) + "," + num(x.tt) + "," + num(x.rough) + "," +
+               num(x.wall) + "\n";
+    return "RCSTH " + groups + std::to_string(x.baffles) + "," + std::to_string(x.passes) + ",0," +
+           std::to_string(x.bars) + "," + num(x.st) + "," + num(x.d2) + "," + num(x.theta) + "," +
+           num(x.wall) + "," + num(x.ds) + "," + num(x.d1) + "," + num(x.bare) + ",0," + num(x.sp) +
+           "," + num(x.beta) + "," + num(x.tt) + "," + num(x.length) + "," + num(x.rough) + "," +
+           num(x.stp) + "," + num(x.sps) + "\n";
+}
+
+// Two such exchangers in one model: of water, its shell and tubes turbulent; and of a liquid
+// 120 times as viscous (Prandtl number 840) with 200 Pa across its shell, whose shell runs below
+// a Reynolds number of 100 (the segmental one below 10, out of the bundle law's range) and whose
+// tubes are laminar.
+inline Case shell_tube_case(const Pair& p) {
+    const bool heat = p.phase == 3, helical = p.type == 13;
+    // Segmental: two tube passes, 10 baffles 0.25 apart cut at 0.3; helical: one pass, a helix
+    // of 40 degrees over 2.5 of the tubes' 3, one pair of sealing bars.
+    ShellTube water{};
+    water.helical = helical, water.passes = helical ? 1 : 2, water.baffles = helical ? 4 : 10;
+    water.bars = helical ? 1 : 0, water.eta = 0.001, water.d2 = 0.02, water.st = 0.002;
+    water.length = 3, water.ds = 0.3, water.d1 = 0.44, water.tp = 0.25, water.sp = 0.005;
+    water.hp = 0.3, water.stp = 0.0004, water.sps = 0.002, water.theta = 30, water.tt = 0.025;
+    water.rough = 1e-5, water.wall = 50, water.beta = 40, water.bare = 0.5;
+    ShellTube oil = water;
+    oil.eta = 0.12;
+    const ShellTube x[2] = {water, oil};
+    const ShellTubeRun run[2] = {shell_tube_run(water, 2000, 1000), shell_tube_run(oil, 200, 1000)};
     Case c;
     c.reference =
         heat ? "the shell-and-tube exchanger's effectiveness, its correlations computed apart"
              : "the shell-and-tube exchanger's flows by its friction laws, computed apart";
     c.order = 0;
     c.tolerance = 1e-5;
-    c.commands = [p, x, heat, shell, tube, outlet](int32_t level) {
+    c.commands = [p, x, heat, run](int32_t level) {
         const int32_t n = 1 << (level - 1);
-        std::string cmd = "ANALYS 1\nEGROUP 1,11," + std::to_string(p.trans) + "\n";
-        if (!x.helical)
-            cmd += "RCSTUB 1,1,1,1," + std::to_string(x.passes) + ",0," +
-                   std::to_string(x.baffles) + "," + num(x.d2) + "," + num(x.st) + "," +
-                   num(x.length) + "," + num(x.ds) + "," + num(x.d1) + "," + num(x.tp) + "," +
-                   num(x.sp) + "," + num(x.hp) + "," + num(x.stp) + "," + num(x.sps) + "," +
-                   num(x.theta) + "," + num(x.tt) + "," + num(x.rough) + "," + num(x.wall) + "\n";
-        else
-            cmd += "RCSTH 1,1,1,1," + std::to_string(x.baffles) + "," + std::to_string(x.passes) +
-                   ",0," + std::to_string(x.bars) + "," + num(x.st) + "," + num(x.d2) + "," +
-                   num(x.theta) + "," + num(x.wall) + "," + num(x.ds) + "," + num(x.d1) + "," +
-                   num(x.bare) + ",0," + num(x.sp) + "," + num(x.beta) + "," + num(x.tt) + "," +
-                   num(x.length) + "," + num(x.rough) + "," + num(x.stp) + "," + num(x.sps) + "\n";
-        cmd += "KX(1):=0.6\nCP(1):=4200\nDENS(1):=998\nVISC(1):=0.001\nHEPI:=1\n"
-               "ND 0,0\nND 1,0\nND 0,0.1\nND 1,0.1\n";
-        for (int32_t i = 0; i < n; ++i) cmd += "E 4,1,2,3,4\n";
-        cmd += "NF 1,12,-1,2000\nNF 2,12,-1,0\nNF 4,12,-1,1000\nNF 3,12,-1,0\nNF 1,1,-1,90\n"
-               "NF 4,1,-1,10\nNF 2,1,21,0\nNF 3,1,21,0\n";
+        std::string cmd = "ANALYS 1\nHEPI:=1\n", e = "E:=0\n";
+        for (int32_t k = 0; k < 2; ++k) {
+            const std::string g = std::to_string(k + 1);
+            const auto node = [k](int32_t i) { return std::to_string(4 * k + i); };
+            cmd += "EGROUP " + g + ",11," + std::to_string(p.trans) + "\n" +
+                   shell_tube_line(x[k], k + 1) + "KX(" + g + "):=0.6\nCP(" + g + "):=4200\nDENS(" +
+                   g + "):=998\nVISC(" + g + "):=" + num(x[k].eta) + "\n";
+            cmd += "ND 0," + g + "\nND 1," + g + "\nND 0," + g + ".1\nND 1," + g + ".1\n";
+            for (int32_t i = 0; i < n; ++i)
+                cmd += "E 4," + node(1) + "," + node(2) + "," + node(3) + "," + node(4) + "\n";
+            cmd += "NF " + node(1) + ",12,-1," + std::to_string(k ? 200 : 2000) + "\nNF " +
+                   node(2) + ",12,-1,0\nNF " + node(4) + ",12,-1,1000\nNF " + node(3) +
+                   ",12,-1,0\nNF " + node(1) + ",1,-1,90\nNF " + node(4) + ",1,-1,10\nNF " +
+                   node(2) + ",1,21,0\nNF " + node(3) + ",1,21,0\n";
+            // The first and the last of the exchangers side by side.
+            if (heat)
+                e += "E:=MAX(E,ABS(V2(LPU(TEMP)+" + node(2) + ")-" + num(run[k].outlet) + ")/80)\n";
+            for (int32_t el : {k * n + 1, (k + 1) * n})
+                if (!heat)
+                    e += "E:=MAX(E,ABS(E1(IEP(ENA," + std::to_string(el) + "))/" +
+                         num(run[k].shell) + "-1),ABS(E1(IEP(ENB," + std::to_string(el) + "))/" +
+                         num(run[k].tube) + "-1))\n";
+        }
         cmd += std::string("SOLVE 0,") + (p.trans == 1 ? "5,1" : "2,0") + ",0,0,30," +
                (heat ? "10" : "0") + "\n";
-        if (heat) return cmd + "E:=ABS(V2(LPU(TEMP)+2)-" + num(outlet) + ")/80\nDISP E\n";
-        const std::string last = std::to_string(n);
-        return cmd + "E:=MAX(ABS(E1(IEP(ENA,1))/" + num(shell.q) + "-1),ABS(E1(IEP(ENB," + last +
-               "))/" + num(-tube.q) + "-1))\nDISP E\n";
+        return cmd + e + "DISP E\n";
     };
     return c;
 }
