@@ -506,13 +506,17 @@ inline ShellTubeRun shell_tube_run(const ShellTube& x, double dp_shell, double d
     const double area = (x.helical ? 1 : x.passes) * g.tubes * 3.14159 * x.d2 * x.length;
     const double w1 = 998 * 4200 * shell.q, w2 = 998 * 4200 * tube.q;
     const double ntu = u * area / w1, r = w1 / w2;
+    // One shell pass and one (counter-current), two or four tube passes.
     double effectiveness;
     if (x.passes == 1) {
         const double e = std::exp(-ntu * (1 - r));
         effectiveness = (1 - e) / (1 - r * e);
-    } else {
+    } else if (x.passes == 2) {
         const double s = std::sqrt(1 + r * r);
         effectiveness = 2 / (1 + r + s / std::tanh(s * ntu / 2));
+    } else {
+        const double d = std::sqrt(r * r + 4);
+        effectiveness = 4 / (2 * (1 + r) + d / std::tanh(d * ntu / 4) + r * std::tanh(r * ntu / 4));
     }
     return {shell.q, -tube.q, 90 - 80 * effectiveness};
 }
@@ -537,11 +541,12 @@ inline std::string shell_tube_line(const ShellTube& x, int32_t k) {
 // Two such exchangers in one model: of water, its shell and tubes turbulent; and of a liquid
 // 120 times as viscous (Prandtl number 840) with 200 Pa across its shell, whose shell runs below
 // a Reynolds number of 100 (the segmental one below 10, out of the bundle law's range) and whose
-// tubes are laminar.
+// tubes are laminar, in twice the passes.
 inline Case shell_tube_case(const Pair& p) {
     const bool heat = p.phase == 3, helical = p.type == 13;
     // Segmental: two tube passes, 10 baffles 0.25 apart cut at 0.3; helical: one pass, a helix
-    // of 40 degrees over 2.5 of the tubes' 3, one pair of sealing bars.
+    // of 40 degrees over 2.5 of the tubes' 3, one pair of sealing bars. (The four passes' law
+    // is that of the exchanger's equations, solved apart to 1e-14.)
     ShellTube water{};
     water.helical = helical, water.passes = helical ? 1 : 2, water.baffles = helical ? 4 : 10;
     water.bars = helical ? 1 : 0, water.eta = 0.001, water.d2 = 0.02, water.st = 0.002;
@@ -549,7 +554,7 @@ inline Case shell_tube_case(const Pair& p) {
     water.hp = 0.3, water.stp = 0.0004, water.sps = 0.002, water.theta = 30, water.tt = 0.025;
     water.rough = 1e-5, water.wall = 50, water.beta = 40, water.bare = 0.5;
     ShellTube oil = water;
-    oil.eta = 0.12;
+    oil.eta = 0.12, oil.passes = helical ? 2 : 4;
     const ShellTube x[2] = {water, oil};
     const ShellTubeRun run[2] = {shell_tube_run(water, 2000, 1000), shell_tube_run(oil, 200, 1000)};
     Case c;
