@@ -451,11 +451,10 @@ inline Case network_case(const Pair& p) {
 
 // The pairs the matrix checks through tests of their own, each against a solution known apart
 // on the mesh it names: a routine and the tests (suite and name, in the tests' sources) that
-// hold it. These are checked on one mesh, not three: the shell-and-tube exchangers'
-// correlations (HPIPE and HHEXC of TYPE 12 and 13), whose cases are still to be built; the plate
-// and shell-and-tube exchangers outside enthalpy balancing, whose streams have no flow law there
-// and whose run says so; and the user's element, which has no equations of its own to converge:
-// its tests hold the arguments the dispatcher passes and what the user's routine returns.
+// hold it. These are checked on one mesh, not three: the plate and shell-and-tube exchangers
+// outside enthalpy balancing, whose streams have no flow law there and whose run says so; and
+// the user's element, which has no equations of its own to converge: its tests hold the
+// arguments the dispatcher passes and what the user's routine returns.
 struct Reference {
     const char* routine;
     const char* tests;
