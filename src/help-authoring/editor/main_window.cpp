@@ -147,7 +147,6 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     }
     connect(pageC_, &QStackedWidget::currentChanged, this, [this](int i) { pageChanged(i); });
     setGeometry(place.left, place.top, place.width, place.height);
-    if (!place.sized) fitToolbars();
     if (place.maximized) setWindowState(Qt::WindowMaximized);
 
     st_.ui.status = [this](int panel, const std::string& text) {
@@ -218,20 +217,6 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     placeLogo();
     jumper_.fitEditor();
-}
-
-void MainWindow::fitToolbars() {
-    // The vertical toolbar's buttons stand at fixed places; the default height of the window
-    // would cut the last text colour buttons, so the first window is as tall as they need
-    // (within the screen).
-    int bottom = 0;
-    for (QWidget* c : panelLeft_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!c->isHidden()) bottom = std::max(bottom, c->geometry().bottom() + 1);
-    int need = bottom + 4 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
-    for (QWidget* bar : {panelTop_, panelSub_})
-        if (!bar->isHidden()) need += bar->height();
-    if (const QScreen* s = screen()) need = std::min(need, s->availableGeometry().height() - 40);
-    if (height() < need) resize(width(), need);
 }
 
 void MainWindow::placeLogo() {

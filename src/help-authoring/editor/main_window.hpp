@@ -102,7 +102,7 @@ class MainWindow : public QMainWindow, public WindowPort {
     void buildMenus();
     void buildToolbars();
     void placeLogo();
-    void fitToolbars();
+    void layColourButtons();
     void buildButtonBars();
     void buildSnippetBar(QWidget* parent);
     QToolButton* toolButton(QWidget* panel, const char* name, const QString& hint,

@@ -580,13 +580,11 @@ void MainWindow::buildButtonBars() {
                                    [this] { markEndOfHeader(); });
     below(mark);
     mark->hide();
-    const bool narrow = st_.screenWidth == 640;
     for (int n = 1; n <= 16; ++n) {
         auto* b =
             new ColourBox(QString("sTextColor%1").arg(n).toLatin1().constData(), left, nullptr);
         b->setPressedLook(true);
         b->setMinimumSize(0, 0);
-        b->setGeometry(40, narrow ? 31 + 17 * (n - 1) : 31 + 19 * (n - 1), 21, narrow ? 15 : 17);
         b->released = [this, n](Qt::MouseButton button, Qt::KeyboardModifiers mods) {
             closePageJumper();
             if (button == Qt::LeftButton) commands_.insertColourTag(n, mods);
@@ -596,6 +594,18 @@ void MainWindow::buildButtonBars() {
             b, [this, n, b] { st_.status(0, colourButtonStatus(n, fromQ(b->toolTip()))); }));
         tools_.colourButtons[n - 1] = b;
     }
+    layColourButtons();
+}
+
+void MainWindow::layColourButtons() {
+    // The boxes stand 19 pixels apart, or 17 on a screen 640 wide and wherever the panel is
+    // lower than the wider column takes (the window's default height with this platform's bars),
+    // so that the sixteenth stands whole.
+    const bool narrow = st_.screenWidth == 640 || panelLeft_->height() < 31 + 19 * 15 + 17 + 4;
+    for (int n = 1; n <= 16; ++n)
+        if (QWidget* b = tools_.colourButtons[n - 1])
+            b->setGeometry(40, narrow ? 31 + 17 * (n - 1) : 31 + 19 * (n - 1), 21,
+                           narrow ? 15 : 17);
 }
 
 void MainWindow::toggleView(int which) {

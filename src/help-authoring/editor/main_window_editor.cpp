@@ -163,6 +163,7 @@ void MainWindow::deletePageCommand() {
 
 bool MainWindow::eventFilter(QObject* o, QEvent* e) {
     if (o == panelTop_ && e->type() == QEvent::Resize) placeLogo();
+    if (o == panelLeft_ && e->type() == QEvent::Resize) layColourButtons();
     if (e->type() == QEvent::MouseButtonRelease) {
         const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
         if (b == Qt::RightButton)

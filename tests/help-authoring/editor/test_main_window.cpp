@@ -369,25 +369,27 @@ TEST_F(WindowTest, ColourButtonsInsertTags) {
     EXPECT_EQ(QApplication::clipboard()->text(), w->statusPanel(1)->text());
 }
 
-// At the default size of a first start every text colour button stands whole in the window; a
-// size the settings file gives is kept as it is.
+// A first start opens 620 x 440, and every text colour button stands whole in it: where the
+// panel is lower than the wide column takes, the buttons close up. A size the settings file gives
+// is kept as it is, and a taller window spreads them again.
 TEST_F(WindowTest, TheFirstWindowShowsEveryTextColourButton) {
-    for (const bool sized : {false, true}) {
+    for (const int height : {440, 700}) {
+        SCOPED_TRACE(height);
         WindowPlace place;
-        place.sized = sized;
+        place.sized = height != 440;
+        place.height = height;
         MainWindow m(st, place, ViewOptions{});
         m.show();
         QApplication::processEvents();
+        EXPECT_EQ(m.size(), QSize(620, height));
+        QWidget* b1 = m.colourButton(1);
         QWidget* b16 = m.colourButton(16);
         const QRect inWindow(b16->mapTo(&m, QPoint(0, 0)), b16->size());
-        if (sized) {
-            EXPECT_EQ(m.size(), QSize(place.width, place.height));
-        } else {
-            EXPECT_TRUE(QRect(m.centralWidget()->mapTo(&m, QPoint(0, 0)), m.centralWidget()->size())
-                            .contains(inWindow))
-                << inWindow.bottom() << " in a window " << m.height() << " high";
-            EXPECT_EQ(m.width(), place.width);
-        }
+        EXPECT_TRUE(QRect(m.centralWidget()->mapTo(&m, QPoint(0, 0)), m.centralWidget()->size())
+                        .contains(inWindow))
+            << inWindow.bottom() << " in a window " << m.height() << " high";
+        EXPECT_TRUE(QRect(QPoint(0, 0), b16->parentWidget()->size()).contains(b16->geometry()));
+        EXPECT_EQ(b16->y() - b1->y(), 15 * (height == 440 ? 17 : 19));
     }
 }
 
