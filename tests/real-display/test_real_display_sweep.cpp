@@ -472,7 +472,9 @@ TEST_P(KvdSweep, EveryItemPickedLeavesTheWindowsWholeAndTheKeysAtThePrompt) {
             const bool back = backToPrompt(k, since);
             ASSERT_TRUE(k.running()) << "ended by " << target.text << "\n" << k.log();
             EXPECT_TRUE(back) << "no prompt after " << target.text;
-            const auto [w, h] = after[size_t(picked) % std::size(after)];
+            // (named copies: clang 14 lets no lambda capture a structured binding)
+            const int w = after[size_t(picked) % std::size(after)].first;
+            const int h = after[size_t(picked) % std::size(after)].second;
             sizeFrame(frame, w, h);
             // The screen taken where the windows stood still over it (their frames, views and
             // pictures alike before and after); a fault counts where a second screen, taken a
@@ -670,7 +672,9 @@ TEST(QuendelhelpSweep, EveryItemPickedLeavesTheProgramAliveAndItsWindowSized) {
             const bool back = backToMain(q);
             ASSERT_TRUE(q.running()) << "ended by " << target.text << "\n" << q.log();
             if (!back) faults.push_back(title + " / " + target.text + ": left a window up");
-            const auto [w, h] = after[size_t(picked) % std::size(after)];
+            // (named copies: clang 14 lets no lambda capture a structured binding)
+            const int w = after[size_t(picked) % std::size(after)].first;
+            const int h = after[size_t(picked) % std::size(after)].second;
             sizeFrame(frame, w, h);
             int width = 0;
             const bool sized = until(3000, [&] {

@@ -126,8 +126,9 @@ TEST(ScriptedLooks, AColourBoxLosesItsBorderWhileTheButtonIsHeld) {
         const char* window;
         QSize area; // of colour 3: the whole box when pressed, inside the border when not
     } cases[] = {
-        {"click sTextColor3 held\n", "form1", QSize(21, 17)},
-        {"click sTextColor3 right\n", "form1", QSize(19, 15)},
+        // (the first window's boxes stand closed up, 15 high, so that all sixteen show)
+        {"click sTextColor3 held\n", "form1", QSize(21, 15)},
+        {"click sTextColor3 right\n", "form1", QSize(19, 13)},
         {"menu Format/Text Color...\nclick sTextColor3 held\n", "form5", QSize(24, 20)},
         {"menu Format/Text Color...\nclick sTextColor3\n", "form5", QSize(22, 18)},
     };
