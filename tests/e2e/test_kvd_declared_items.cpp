@@ -139,8 +139,8 @@ std::string valid_value(const ex::ItemSpec* s) {
     }
 }
 
-// Every item a record declares in a line, with the spec: its items, its variants' and the first
-// entry of its list.
+// Every item a record declares in a line, with its declaration: its items, its variants' and the
+// first entry of its list.
 std::vector<std::pair<int32_t, const ex::ItemSpec*>> declared(const ex::CommandRecord& r) {
     std::vector<std::pair<int32_t, const ex::ItemSpec*>> out;
     const auto add = [&](const ex::ItemSpec& s, int32_t shift) {
