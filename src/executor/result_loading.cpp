@@ -3,6 +3,7 @@
 // observation matrix.
 #include "core/unit_numbers.hpp"
 #include "executor/checked_items.hpp"
+#include "executor/file_names.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/mesh_bodies.hpp"
 #include "executor/mesh_views.hpp"
@@ -39,7 +40,9 @@ bool open_history(std::string_view extension) {
         !st.ok()) {
         core::report_fault(
             " ERROR: " + name + " is not read: " +
-            (st.code == fio::kIoNoFile ? std::string("there is no such file") : st.message) +
+            (names_a_folder(name)            ? std::string("it is a folder, not a file")
+             : st.code == fio::kIoNoFile ? std::string("there is no such file")
+                                         : st.message) +
             "; nothing is loaded");
         return false;
     }

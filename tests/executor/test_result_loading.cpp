@@ -7,6 +7,8 @@
 #include "solver/histories.hpp"
 #include "solver/run_control.hpp"
 
+#include <filesystem>
+
 using namespace korvid;
 using namespace korvid::core;
 
@@ -199,6 +201,13 @@ TEST_F(ResultLoading, MissingOrShortHistoriesKeepWhatWasLoaded) {
     EXPECT_FALSE(exists("RT.OUT")) << "reading never creates the history";
     EXPECT_EQ(console->lines, std::vector<std::string>(2, " ERROR: RT.OUT is not read: there is "
                                                           "no such file; nothing is loaded"));
+    console->lines.clear();
+    // A folder of the history's name is said as a folder.
+    std::filesystem::create_directory("RT.OUT");
+    run("LTN 1");
+    EXPECT_EQ(console->lines, std::vector<std::string>{" ERROR: RT.OUT is not read: it is a "
+                                                       "folder, not a file; nothing is loaded"});
+    std::filesystem::remove("RT.OUT");
     console->lines.clear();
     // A history cut in the middle of step 2: step 1 stays loaded, step 2 partly.
     write_histories(2);
