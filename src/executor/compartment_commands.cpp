@@ -1,5 +1,6 @@
 // RMODEL, METHOD, INPUT, OUTPUT, INIMOD, CONVOL, the parameter table (PARDEF, PARLAB, PARLIM,
 // PARFIT, PARSET), WMODIF and the comparison of columns (COMPAR, CRITER, TCDEV).
+#include "executor/compartment_commands.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/plot_requests.hpp"
 #include "executor/runs_bodies.hpp"
@@ -124,26 +125,9 @@ void convol(std::string_view, int32_t) {
     request_plot("GRAFTC", 2, 4);
 }
 
-// The descriptions of PARLAB's line: the texts between its commas after the keyword, up to a
-// ';', each without its outer blanks. A description may hold blanks ("Mean time"), which the
-// split of items would take for separators.
-std::vector<std::string> descriptions(std::string_view line) {
-    std::vector<std::string> texts;
-    const size_t b = line.find_first_not_of(' ');
-    size_t at = b == std::string_view::npos ? line.size() : line.find_first_of(" ,;", b);
-    while (at < line.size() && line[at] != ';') {
-        const size_t end = std::min(line.find_first_of(",;", at + 1), line.size());
-        std::string_view t = line.substr(at + 1, end - at - 1);
-        t.remove_prefix(std::min(t.size(), t.find_first_not_of(' ')));
-        texts.emplace_back(cmdline::trim_right(t));
-        at = end;
-    }
-    return texts;
-}
-
 void parlab(std::string_view line, int32_t) {
     if (!parameter_table_defined()) return;
-    const std::vector<std::string> texts = descriptions(line);
+    const std::vector<std::string> texts = parlab_descriptions(line);
     for (int32_t i = 1; i <= std::min(parameters(), kMaxItems); ++i) {
         // (a view of the text itself: beside "" the choice would make a temporary string)
         const std::string_view t =
@@ -240,6 +224,20 @@ void wmodif(std::string_view, int32_t) {
 }
 
 } // namespace
+
+std::vector<std::string> parlab_descriptions(std::string_view line) {
+    std::vector<std::string> texts;
+    const size_t b = line.find_first_not_of(' ');
+    size_t at = b == std::string_view::npos ? line.size() : line.find_first_of(" ,;", b);
+    while (at < line.size() && line[at] != ';') {
+        const size_t end = std::min(line.find_first_of(",;", at + 1), line.size());
+        std::string_view t = line.substr(at + 1, end - at - 1);
+        t.remove_prefix(std::min(t.size(), t.find_first_not_of(' ')));
+        texts.emplace_back(cmdline::trim_right(t));
+        at = end;
+    }
+    return texts;
+}
 
 void install_compartment_bodies() {
     set_body(Body::RMODEL, rmodel);

@@ -2,6 +2,7 @@
 // item is and what the command needs first; then the items it does not use are said.
 #include "executor/item_checks.hpp"
 #include "core/unit_numbers.hpp"
+#include "executor/compartment_commands.hpp"
 
 #include "cmdline/command_items.hpp"
 #include "core/command_faults.hpp"
@@ -57,12 +58,15 @@ struct TypedLine {
 TypedLine g_typed;
 
 // Items the command does not use are left as they are, and said once for the line.
-void say_items_ignored(const CommandRecord& r) {
+void say_items_ignored(const CommandRecord& r, std::string_view line) {
     // Without parameters of the compartment model the commands that set them say so.
     if (r.list != nullptr && r.list->counted_by == 0 && rtd::NP <= 0) return;
     const int32_t used = items_used(r);
     // Empty items at the end give nothing (a typed line's closing ';' leaves one).
     int32_t given = items_given();
+    // PARLAB's items are its descriptions between commas, blanks and all.
+    if (r.body == Body::PARLAB && !line.empty())
+        given = std::min<int32_t>(given, int32_t(parlab_descriptions(line).size()));
     while (given > used && typed_item(given).empty()) --given;
     if (g_typed.items >= 0 && g_typed.keyword == keyword()) given = std::min(given, g_typed.items);
     g_typed.items = -1;
@@ -76,11 +80,11 @@ void say_items_ignored(const CommandRecord& r) {
 
 } // namespace
 
-bool refuse_before_body(Body body) {
+bool refuse_before_body(Body body, std::string_view line) {
     const CommandRecord* r = record_of(body, keyword_as_compared());
     if (r == nullptr) return false;
     if (refuse_by_record(*r, false)) return true;
-    say_items_ignored(*r);
+    say_items_ignored(*r, line);
     return false;
 }
 

@@ -13,8 +13,9 @@
 namespace korvid::executor {
 
 // The checks of the body's row, on the items of the line just split; true when one failed (it
-// has been said) and the line must not run. A line that passes has its unused items said.
-bool refuse_before_body(Body body);
+// has been said) and the line must not run. A line that passes has its unused items said
+// (counted in the `line` itself where the body reads texts that hold blanks).
+bool refuse_before_body(Body body, std::string_view line = {});
 
 // A line typed at kvd's prompt, checked before its command draws, picks or asks for what was
 // left out: the items typed (only those) against the declaration of its command (the

@@ -250,7 +250,7 @@ void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts
         const bool condition = e->body == Body::IF || e->body == Body::ELSEI;
         if (!(known && known->checks_inert)) {
             if (refuse_unread_items(e->body) || (!condition && cmdline::evaluation_failed()) ||
-                refuse_before_body(e->body)) {
+                refuse_before_body(e->body, std::string_view(line, cmdline::kLineLength))) {
                 refused_line();
                 return;
             }

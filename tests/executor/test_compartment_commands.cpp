@@ -135,10 +135,14 @@ TEST_F(Compartments, ParameterTableBindsVariables) {
     exec("PARLAB first,second,third");
     EXPECT_EQ(ParamText.trimmed(2).substr(0, 1), "S") << "the text as the item holds it";
     // A description holds blanks: the texts between the commas, whole.
+    console->lines.clear();
     exec("PARLAB Mean time,  second one ,third");
+    EXPECT_TRUE(console->lines.empty()) << "blanks within a description are no items beyond";
     EXPECT_EQ(ParamText.trimmed(1), "MEAN TIME");
     EXPECT_EQ(ParamText.trimmed(2), "SECOND ONE");
     EXPECT_EQ(ParamText.trimmed(3), "THIRD");
+    exec("PARLAB a,b,c,d");
+    EXPECT_EQ(console->lines, std::vector<std::string>{" PARLAB: item 4 is not used; ignored"});
     exec("PARLIM 0,1,2,3,4,5");
     EXPECT_EQ(PMIN(2), 2.0f);
     EXPECT_EQ(PMAX(3), 5.0f);
